@@ -1,0 +1,140 @@
+#include "codec.h"
+
+#include <QComboBox>
+#include <QNetworkInterface>
+
+namespace {
+
+// Where the parser stands relative to a "[..]" group. Opened differs from Inside only in that a
+// second "[" right after the first one makes a literal "[".
+enum class Group { Outside, Opened, Inside };
+
+int hexValue(char c)
+{
+    if (c >= '0' && c <= '9')
+        return c - '0';
+    if (c >= 'A' && c <= 'F')
+        return c - 'A' + 10;
+    if (c >= 'a' && c <= 'f')
+        return c - 'a' + 10;
+    return -1;
+}
+
+} // namespace
+
+bool parseSendBuffer(const QString &text, QByteArray &bytes, QString &error)
+{
+    bytes.clear();
+    error.clear();
+    const QByteArray utf8 = text.toUtf8();
+    bytes.reserve(utf8.size());
+    Group group = Group::Outside;
+    bool highPending = false; // an odd number of digits seen in the group
+    int high = 0;
+    for (int i = 0; i < utf8.size(); ++i) {
+        const char c = utf8.at(i);
+        if (group == Group::Outside) {
+            if (c == '[') {
+                group = Group::Opened;
+                highPending = false;
+            } else {
+                bytes.append(c);
+            }
+        } else if (c == '[' && group == Group::Opened) {
+            bytes.append(c);
+            group = Group::Outside;
+        } else if (c == ']' && !highPending) {
+            group = Group::Outside;
+        } else if (c == ' ') {
+            group = Group::Inside;
+        } else if (const int value = hexValue(c); value >= 0) {
+            group = Group::Inside;
+            if (highPending)
+                bytes.append(static_cast<char>(high * 16 + value));
+            else
+                high = value;
+            highPending = !highPending;
+        } else {
+            // A lone digit before "]", a second "[" inside a group, or any other byte in a group.
+            bytes.clear();
+            error.append(QStringLiteral("ERROR[%1]").arg(i));
+            return false;
+        }
+    }
+    // An unclosed group at the end is forgiven: its complete bytes stay, a lone digit is dropped.
+    return true;
+}
+
+QByteArray buildFrame(const QByteArray &payload, int address)
+{
+    const int length = payload.size() + 5;
+    QByteArray frame;
+    frame.reserve(length);
+    frame.append(static_cast<char>(0x0F))
+        .append(static_cast<char>(address & 0xFF))
+        .append(static_cast<char>((length >> 8) & 0xFF))
+        .append(static_cast<char>(length & 0xFF))
+        .append(payload);
+    char check = 0;
+    for (const char c : qAsConst(frame))
+        check ^= c;
+    return frame.append(check);
+}
+
+QString dumpText(const char *data, quint32 len)
+{
+    static const char hexDigits[] = "0123456789ABCDEF";
+    // Sized once and written in place: the log renders dumps of whole 64 KiB reads.
+    QString text(static_cast<int>(3 * len + 2), Qt::Uninitialized);
+    QChar *out = text.data();
+    *out++ = QLatin1Char('[');
+    for (quint32 i = 0; i < len; ++i) {
+        const auto byte = static_cast<uchar>(data[i]);
+        *out++ = QLatin1Char(hexDigits[byte >> 4]);
+        *out++ = QLatin1Char(hexDigits[byte & 0x0F]);
+        *out++ = QLatin1Char(' ');
+    }
+    *out = QLatin1Char(']');
+    return text;
+}
+
+bool parseEndpoint(QComboBox *addressBox, QComboBox *portBox, Endpoint &out)
+{
+    bool portOk = false;
+    out.port = portBox->currentText().trimmed().toUShort(&portOk, 10);
+    return portOk && out.address.setAddress(addressBox->currentText().trimmed());
+}
+
+QString peerAddressText(const QHostAddress &address)
+{
+    return address.toString().section(QLatin1Char(':'), -1);
+}
+
+QNetworkAddressEntry firstLocalIPv4()
+{
+    const QList<QNetworkInterface> interfaces = QNetworkInterface::allInterfaces();
+    for (const QNetworkInterface &netInterface : interfaces) {
+        const QList<QNetworkAddressEntry> entries = netInterface.addressEntries();
+        for (const QNetworkAddressEntry &entry : entries) {
+            const QHostAddress ip = entry.ip();
+            if (ip.protocol() == QAbstractSocket::IPv4Protocol && ip != QHostAddress::LocalHost)
+                return entry;
+        }
+    }
+    return {};
+}
+
+char *allocReceiveBuffer(qint64 &size, qint64 limit)
+{
+    if (size < 0 || size > limit)
+        return nullptr;
+    // Even an empty read gets a real buffer, so callers never hand null to the socket.
+    size = qMax<qint64>(size, 1);
+    return new char[static_cast<size_t>(size)];
+}
+
+void freeReceiveBuffer(char *&buffer)
+{
+    delete[] buffer;
+    buffer = nullptr;
+}

@@ -1,0 +1,39 @@
+#pragma once
+
+#include <QByteArray>
+#include <QHostAddress>
+#include <QNetworkAddressEntry>
+#include <QString>
+
+class QComboBox;
+
+// Send-buffer syntax: text goes out as its UTF-8 bytes, "[..]" groups hold hex pairs, "[[" is a
+// literal "[". On a malformed group the bytes stay empty and error reads "ERROR[<byte offset>]".
+bool parseSendBuffer(const QString &text, QByteArray &bytes, QString &error);
+
+// Device frame: 0F, address, 16-bit big-endian length (payload + 5), payload, XOR check byte.
+QByteArray buildFrame(const QByteArray &payload, int address);
+
+// "[48 69 ]" for the bytes 48 69; "[]" for none.
+QString dumpText(const char *data, quint32 len);
+
+struct Endpoint
+{
+    QHostAddress address;
+    quint16 port = 0;
+};
+
+// Reads the form's address and port boxes; numeric addresses only, host names are not resolved.
+bool parseEndpoint(QComboBox *addressBox, QComboBox *portBox, Endpoint &out);
+
+// What follows the last colon, so an IPv4-mapped peer shows as plain IPv4.
+QString peerAddressText(const QHostAddress &address);
+
+// The first IPv4 entry of this machine other than 127.0.0.1; an empty entry when there is none.
+QNetworkAddressEntry firstLocalIPv4();
+
+constexpr qint64 receiveLimit = 1024 * 1024; // bytes read at most per notification
+
+// A buffer for size bytes (size 0 becomes 1), or null when size is negative or above limit.
+char *allocReceiveBuffer(qint64 &size, qint64 limit);
+void freeReceiveBuffer(char *&buffer);

@@ -1,0 +1,21 @@
+#pragma once
+
+#include <QWidget>
+
+class QPlainTextEdit;
+
+// The notes page: a plain editor that the workbench can fill with a copy of its log.
+class NotepadForm : public QWidget
+{
+    Q_OBJECT
+
+public:
+    explicit NotepadForm(QWidget *parent = nullptr, Qt::WindowFlags flags = {});
+
+public slots:
+    bool init();
+    void updateText(const QString &text);
+
+private:
+    QPlainTextEdit *m_editor = nullptr;
+};

@@ -1,0 +1,189 @@
+#include "quillon.h"
+
+#include "clientform.h"
+#include "helpform.h"
+#include "notepadform.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QFontDatabase>
+#include <QSettings>
+#include <QShortcut>
+#include <QTabWidget>
+#include <QVBoxLayout>
+
+#include <memory>
+
+namespace {
+
+const QString configSection = QStringLiteral("config");
+
+// A writable working folder other than home keeps the settings (and the daily logs) beside the
+// user's work; otherwise they go to ~/.orvane, which also becomes the working folder.
+QString chooseSettingsDir()
+{
+    const QString cwd = QDir::currentPath();
+    const bool isHome
+        = QFileInfo(cwd).canonicalFilePath() == QFileInfo(QDir::homePath()).canonicalFilePath();
+    if (QFileInfo(cwd).isWritable() && !isHome)
+        return cwd;
+    const QString dotDir = QDir::home().filePath(QStringLiteral(".orvane"));
+    if (QDir().mkpath(dotDir) && QDir::setCurrent(dotDir))
+        return QDir::currentPath();
+    return cwd;
+}
+
+QSettings *createSettings()
+{
+    QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, chooseSettingsDir());
+    return new QSettings(QSettings::IniFormat, QSettings::UserScope, QStringLiteral("orvane"));
+}
+
+// Created at first use and destroyed at exit, which flushes pending writes.
+QSettings &settings()
+{
+    static const std::unique_ptr<QSettings> store(createSettings());
+    return *store;
+}
+
+bool isInstalledFamily(const QStringList &families, const QString &name)
+{
+    if (name.isEmpty())
+        return false;
+    for (const QString &family : families) {
+        if (family.contains(name, Qt::CaseSensitive))
+            return true;
+    }
+    return false;
+}
+
+} // namespace
+
+QString settingsValue(const QString &section, const QString &key, const QString &fallback)
+{
+    return settings().value(section + key, fallback).toString();
+}
+
+void setSettingsValue(const QString &section, const QString &key, const QString &value)
+{
+    settings().setValue(section + key, value);
+}
+
+QString settingsDir()
+{
+    return QFileInfo(settings().fileName()).absolutePath();
+}
+
+Quillon::Quillon(int &argc, char **argv)
+    : QApplication(argc, argv)
+{
+    Q_INIT_RESOURCE(quillon);
+}
+
+void Quillon::loadLanguage()
+{
+    const QString lang
+        = settingsValue(configSection, QStringLiteral("/lang"), QStringLiteral("orvane"));
+    const QStringList dirs {QStringLiteral("."), QStringLiteral("../share/orvane"),
+                            QStringLiteral("../share/apps/orvane"), settingsDir()};
+    // Non-null but empty delimiters: the catalogue name is never shortened at "_" or ".".
+    const QString noDelimiters = QStringLiteral("");
+    for (const QString &dir : dirs) {
+        if (m_translator.load(lang, dir, noDelimiters, QStringLiteral(".lan"))) {
+            installTranslator(&m_translator);
+            setSettingsValue(configSection, QStringLiteral("/lang"), lang);
+            return;
+        }
+    }
+}
+
+void Quillon::loadFont()
+{
+    const QFontDatabase database;
+    const QStringList families = database.families();
+    QString name = settingsValue(configSection, QStringLiteral("/font/name"), QString()).trimmed();
+    QString size = settingsValue(configSection, QStringLiteral("/font/size"), QString()).trimmed();
+
+    const bool fromSettings = isInstalledFamily(families, name);
+    if (!fromSettings) {
+        // The catalogue names the language's preferred fonts as "family,size;family,size".
+        bool found = false;
+        const QStringList entries = tr("font").split(QLatin1Char(';'), Qt::SkipEmptyParts);
+        for (const QString &entry : entries) {
+            const QStringList fields = entry.split(QLatin1Char(','));
+            name = fields.value(0).trimmed();
+            size = fields.value(1).trimmed();
+            found = isInstalledFamily(families, name);
+            if (found)
+                break;
+        }
+        if (!found)
+            return;
+    }
+
+    QFont font;
+    font.setFamily(name);
+    if (database.isSmoothlyScalable(name))
+        font.setStyleStrategy(QFont::StyleStrategy(QFont::PreferOutline | QFont::PreferQuality
+                                                   | QFont::PreferAntialias));
+    const int pointSize = size.toInt();
+    if (pointSize >= 1 && pointSize <= 19)
+        font.setPointSize(pointSize);
+    setFont(font);
+
+    if (!fromSettings) {
+        setSettingsValue(configSection, QStringLiteral("/font/name"), name);
+        setSettingsValue(configSection, QStringLiteral("/font/size"), size);
+    }
+}
+
+bool Quillon::build()
+{
+    loadLanguage();
+    loadFont();
+
+    auto *help = new HelpForm(&m_mainWindow, Qt::WindowCloseButtonHint);
+    auto *helpKey = new QShortcut(QKeySequence(Qt::Key_F1), &m_mainWindow);
+    connect(helpKey, &QShortcut::activated, help, &QDialog::exec);
+    auto *ontopKey = new QShortcut(QKeySequence(Qt::Key_F10), &m_mainWindow);
+    connect(ontopKey, &QShortcut::activated, this, &Quillon::ontop);
+
+    m_mainWindow.setWindowTitle(tr("orvane -- F1 for help"));
+    m_mainWindow.setWindowIcon(QIcon(QStringLiteral(":/quillon.png")));
+    auto *central = new QWidget(&m_mainWindow);
+    m_mainWindow.setCentralWidget(central);
+    m_mainWindow.resize(640, 800);
+
+    auto *clientForm = new ClientForm;
+    auto *notepad = new NotepadForm;
+    // The notepad takes the text before its tab comes to the front.
+    connect(clientForm, &ClientForm::updateNoteText, notepad, &NotepadForm::updateText);
+    connect(clientForm, &ClientForm::updateNoteText, this, &Quillon::showNote);
+
+    auto *tabs = new QTabWidget(central);
+    tabs->addTab(clientForm, clientForm->windowTitle());
+    tabs->addTab(notepad, notepad->windowTitle());
+    tabs->setCurrentIndex(0);
+
+    auto *layout = new QVBoxLayout(central);
+    layout->setSpacing(2);
+    layout->setContentsMargins(2, 2, 2, 2);
+    layout->addWidget(tabs);
+    m_tabs = tabs;
+
+    if (!clientForm->init())
+        return false;
+    return notepad->init();
+}
+
+void Quillon::ontop()
+{
+    const bool onTop = m_mainWindow.windowFlags().testFlag(Qt::WindowStaysOnTopHint);
+    m_mainWindow.setWindowFlag(Qt::WindowStaysOnTopHint, !onTop);
+    m_mainWindow.show(); // changing the flags hides the window
+}
+
+void Quillon::showNote()
+{
+    m_tabs->setCurrentIndex(1);
+}

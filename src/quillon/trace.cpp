@@ -1,0 +1,4 @@
+#include "trace.h"
+
+Q_LOGGING_CATEGORY(lcChannel, "quillon.channel", QtInfoMsg)
+Q_LOGGING_CATEGORY(lcForm, "quillon.form", QtInfoMsg)
