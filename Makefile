@@ -1,20 +1,31 @@
 # The two commands of the README: `make run` and `make test`.
-BUILD ?= build
 JOBS ?= $(shell nproc)
+FUZZ_SECONDS ?= 60
 
-.PHONY: run test build setup
+.PHONY: run test fuzz build build-sanitize setup
 
 setup:
 	@tools/setup-deps
 
 build: setup
-	cmake -S . -B $(BUILD)
-	cmake --build $(BUILD) -j $(JOBS)
+	cmake --preset default
+	cmake --build --preset default -j $(JOBS)
+
+# clang with AddressSanitizer and UndefinedBehaviorSanitizer, and the fuzz targets.
+build-sanitize: setup
+	cmake --preset sanitize
+	cmake --build --preset sanitize -j $(JOBS)
 
 # Started from its build folder, Quillon keeps orvane.ini and its daily logs there.
 run: build
-	cd $(BUILD)/src/quillon && ./quillon
+	cd build/src/quillon && ./quillon
 
-# Every test runs inside a private two-host network: nothing reaches the real network.
-test: build
-	tools/isolated ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)
+# Every test, in the plain and in the sanitizer build, inside a private two-host network:
+# nothing reaches the real network.
+test: build build-sanitize
+	tools/isolated ctest --preset default -j $(JOBS)
+	tools/isolated ctest --preset sanitize -j $(JOBS)
+
+# Each fuzz target for FUZZ_SECONDS; prints executions, coverage and findings per target.
+fuzz: build-sanitize
+	tools/isolated tools/fuzz build-sanitize $(FUZZ_SECONDS)

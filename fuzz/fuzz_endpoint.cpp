@@ -1,0 +1,42 @@
+// Any address and port text (split at the first line feed), typed into the two editable boxes:
+// the port is always stored, and an accepted address survives a round trip through its text.
+#include "codec.h"
+#include "fuzzcheck.h"
+
+#include <QApplication>
+#include <QComboBox>
+
+#include <cstdint>
+
+extern "C" int LLVMFuzzerInitialize(int *argc, char ***argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    static QApplication *app = new QApplication(*argc, *argv); // lives as long as the process
+    Q_UNUSED(app)
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
+{
+    const QString input = QString::fromUtf8(reinterpret_cast<const char *>(data), int(size));
+    const int split = input.indexOf(QLatin1Char('\n'));
+    QComboBox addressBox;
+    QComboBox portBox;
+    addressBox.setEditable(true);
+    portBox.setEditable(true);
+    addressBox.setEditText(input.left(split));
+    portBox.setEditText(split < 0 ? QString() : input.mid(split + 1));
+
+    Endpoint endpoint;
+    const bool accepted = parseEndpoint(&addressBox, &portBox, endpoint);
+
+    bool portIsNumber = false;
+    const quint16 port = portBox.currentText().trimmed().toUShort(&portIsNumber, 10);
+    require(endpoint.port == (portIsNumber ? port : 0), "the port is stored, 0 when invalid");
+    require(!accepted || portIsNumber, "no endpoint without a valid port");
+    if (accepted)
+        require(QHostAddress(endpoint.address.toString()) == endpoint.address,
+                "an accepted address reads back from its text");
+    return 0;
+}
