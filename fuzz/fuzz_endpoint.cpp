@@ -8,12 +8,26 @@
 
 #include <cstdint>
 
+namespace {
+// Made once and kept for the whole run: a widget per input would make fuzzing crawl.
+QComboBox *addressBox = nullptr;
+QComboBox *portBox = nullptr;
+
+QComboBox *editableBox()
+{
+    auto *box = new QComboBox;
+    box->setEditable(true);
+    return box;
+}
+} // namespace
+
 extern "C" int LLVMFuzzerInitialize(int *argc, char ***argv)
 {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
-    static QApplication *app = new QApplication(*argc, *argv); // lives as long as the process
-    Q_UNUSED(app)
+    new QApplication(*argc, *argv); // lives as long as the process, as do the boxes
+    addressBox = editableBox();
+    portBox = editableBox();
     return 0;
 }
 
@@ -21,18 +35,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
     const QString input = QString::fromUtf8(reinterpret_cast<const char *>(data), int(size));
     const int split = input.indexOf(QLatin1Char('\n'));
-    QComboBox addressBox;
-    QComboBox portBox;
-    addressBox.setEditable(true);
-    portBox.setEditable(true);
-    addressBox.setEditText(input.left(split));
-    portBox.setEditText(split < 0 ? QString() : input.mid(split + 1));
+    addressBox->setEditText(input.left(split));
+    portBox->setEditText(split < 0 ? QString() : input.mid(split + 1));
 
     Endpoint endpoint;
-    const bool accepted = parseEndpoint(&addressBox, &portBox, endpoint);
+    const bool accepted = parseEndpoint(addressBox, portBox, endpoint);
 
     bool portIsNumber = false;
-    const quint16 port = portBox.currentText().trimmed().toUShort(&portIsNumber, 10);
+    const quint16 port = portBox->currentText().trimmed().toUShort(&portIsNumber, 10);
     require(endpoint.port == (portIsNumber ? port : 0), "the port is stored, 0 when invalid");
     require(!accepted || portIsNumber, "no endpoint without a valid port");
     if (accepted)
