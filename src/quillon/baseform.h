@@ -1,1 +1,68 @@
 #pragma once
+
+#include "logger.h"
+
+#include <QMutex>
+#include <QWidget>
+
+class QAbstractButton;
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QPlainTextEdit;
+class QTreeWidget;
+
+// The abstract base of a workbench form: its output log, the byte counters, the lock around
+// the subclass's channel and the keyboard plumbing of the send rows and the log.
+class BaseForm : public QWidget
+{
+    Q_OBJECT
+
+public:
+    explicit BaseForm(QWidget *parent = nullptr, Qt::WindowFlags flags = {});
+
+    bool init();
+
+signals:
+    void output(const QString &info);
+    void output(const QString &title, const char *buf, quint32 len);
+
+protected:
+    virtual bool initStage1() = 0;
+    virtual bool initStage2() = 0;
+    virtual void initStage3() = 0;
+    virtual void spareHook() = 0;
+    virtual void killListed(QStringList &captions);
+    virtual void send(const QByteArray &data, const QString &encoding, bool show) = 0;
+
+    void setCounterLabels(QLabel *received, QLabel *sent);
+    void setupOutput(QAbstractButton *writeLogBox, QAbstractButton *clearButton, QTreeWidget *list,
+                     QPlainTextEdit *detail);
+    void addSendRow(int index, QLineEdit *edit, QAbstractButton *button, QComboBox *selector);
+    void addFocusKey(QWidget *target, int key);
+    void addClickKey(QAbstractButton *button, int key);
+
+    // Guards the subclass's channel and its sends; not recursive.
+    QMutex &lock() { return m_lock; }
+    Logger &logger() { return m_logger; }
+
+protected slots:
+    void send();
+    void kill();
+    void clear();
+    void focus();
+    void select();
+    void hotOutput();
+    void countRecv(qint32 bytes);
+    void countSend(qint32 bytes);
+    void listerAdd(const QString &caption);
+    void listerRemove(const QString &caption);
+
+private:
+    QMutex m_lock;
+    quint32 m_receivedTotal = 0; // bytes since the last clear, wrapping at 2^32
+    quint32 m_sentTotal = 0;
+    QLabel *m_receivedLabel = nullptr; // the form's
+    QLabel *m_sentLabel = nullptr; // the form's
+    Logger m_logger;
+};

@@ -1,1 +1,250 @@
 #include "logger.h"
+
+#include "codec.h"
+#include "quillon.h"
+
+#include <QAbstractButton>
+#include <QAction>
+#include <QClipboard>
+#include <QDir>
+#include <QGuiApplication>
+#include <QPlainTextEdit>
+#include <QTreeWidget>
+
+namespace {
+
+constexpr int entryCap = 100; // top-level entries the list may hold before it is trimmed
+constexpr int trimCount = 30; // oldest top-level entries removed at once
+constexpr int logDirAttempts = 2; // rebuilds of the cached log folder per entry
+
+const QString stampFormat = QStringLiteral("HH:mm:ss.zzz ");
+const QLatin1String receivedMarker("-->");
+
+} // namespace
+
+Logger::Logger(QObject *parent)
+    : QObject(parent)
+    , m_clock(&QDateTime::currentDateTime)
+{
+}
+
+Logger::~Logger()
+{
+    if (m_logFile.isOpen())
+        m_logFile.close();
+}
+
+void Logger::setup(QTreeWidget *list, QAbstractButton *writeLogBox, QPlainTextEdit *detail)
+{
+    dropBinding();
+    m_list = list;
+    m_writeLogBox = writeLogBox;
+    m_detail = detail;
+    if (!bound())
+        return;
+
+    buildMenus();
+
+    QPalette palette = m_detail->palette();
+    palette.setBrush(QPalette::Base, m_list->palette().window());
+    m_detail->setPalette(palette);
+
+    m_list->setContextMenuPolicy(Qt::CustomContextMenu);
+    m_detail->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(m_list, &QWidget::customContextMenuRequested, this, &Logger::ctxmenu);
+    connect(m_detail, &QWidget::customContextMenuRequested, this, &Logger::ctxmenu);
+    connect(m_list, &QTreeWidget::itemSelectionChanged, this, &Logger::syncOutput);
+}
+
+bool Logger::bound() const
+{
+    return m_list && m_writeLogBox && m_detail;
+}
+
+// A rebinding starts from nothing: the old widgets no longer reach the Logger and the actions of
+// the old menus go with them.
+void Logger::dropBinding()
+{
+    m_listMenu.clear();
+    m_detailMenu.clear();
+    qDeleteAll(findChildren<QAction *>(QString(), Qt::FindDirectChildrenOnly));
+    for (QObject *widget : std::initializer_list<QObject *> {m_list, m_detail, m_writeLogBox}) {
+        if (widget)
+            disconnect(widget, nullptr, this, nullptr);
+    }
+    m_menuOwner = nullptr;
+}
+
+// The two menus share the one "Copy" action.
+void Logger::buildMenus()
+{
+    auto *copyAction = new QAction(tr("Copy"), this);
+    copyAction->setShortcut(QKeySequence::Copy);
+    connect(copyAction, &QAction::triggered, this, &Logger::copy);
+
+    auto *clearAction = new QAction(tr("Clear"), this);
+    clearAction->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_D));
+    connect(clearAction, &QAction::triggered, this, &Logger::clearLog);
+
+    auto *selectAllAction = new QAction(tr("Select All"), this);
+    selectAllAction->setShortcut(QKeySequence::SelectAll);
+    connect(selectAllAction, &QAction::triggered, m_detail, &QPlainTextEdit::selectAll);
+
+    m_listMenu.addAction(copyAction);
+    m_listMenu.addSeparator();
+    m_listMenu.addAction(clearAction);
+    m_detailMenu.addAction(copyAction);
+    m_detailMenu.addSeparator();
+    m_detailMenu.addAction(selectAllAction);
+}
+
+void Logger::clear()
+{
+    if (!bound())
+        return;
+    m_list->clear();
+    m_detail->clear();
+}
+
+void Logger::setAutoExpand(bool b)
+{
+    m_autoExpand = b;
+    if (!bound())
+        return;
+    for (int i = 0; i < m_list->topLevelItemCount(); ++i)
+        m_list->topLevelItem(i)->setExpanded(b);
+    scrollToBottomIfAuto();
+}
+
+void Logger::setAutoScroll(bool b)
+{
+    m_autoScroll = b;
+    if (bound())
+        scrollToBottomIfAuto();
+}
+
+void Logger::setNoRecv(bool b)
+{
+    m_noRecv = b;
+}
+
+void Logger::setClock(const Clock &clock)
+{
+    m_clock = clock;
+}
+
+void Logger::output(const QString &info)
+{
+    const QDateTime now = m_clock();
+    const QString text = now.toString(stampFormat) + QLatin1String("MSG ") + info;
+    addEntry(nullptr, text);
+    trimOutput();
+    writeLogFile(text + QLatin1String("\n\n"), now.date());
+}
+
+void Logger::output(const QString &title, const char *buf, quint32 len)
+{
+    const QDateTime now = m_clock();
+    const QString header = now.toString(stampFormat) + title + QLatin1String(" <")
+        + QString::number(len) + QLatin1String("> ") + dumpText(buf, len);
+    const QString payload = QString::fromUtf8(buf, static_cast<int>(len));
+    if (QTreeWidgetItem *item = addEntry(nullptr, header)) {
+        addEntry(item, payload);
+        trimOutput();
+    }
+    writeLogFile(header + payload, now.date());
+}
+
+QTreeWidgetItem *Logger::addEntry(QTreeWidgetItem *parent, const QString &text)
+{
+    // A match at the very first character does not count: a payload may start with an arrow.
+    if (!bound() || (m_noRecv && text.indexOf(receivedMarker, 1) >= 0))
+        return nullptr;
+    auto *item = new QTreeWidgetItem(QStringList(text));
+    if (parent) {
+        parent->addChild(item);
+    } else {
+        m_list->addTopLevelItem(item);
+        item->setExpanded(m_autoExpand);
+    }
+    return item;
+}
+
+void Logger::trimOutput()
+{
+    if (!bound())
+        return;
+    if (m_list->topLevelItemCount() > entryCap)
+        m_list->model()->removeRows(0, trimCount);
+    scrollToBottomIfAuto();
+}
+
+void Logger::scrollToBottomIfAuto()
+{
+    if (m_autoScroll)
+        m_list->scrollToBottom();
+}
+
+void Logger::ctxmenu(const QPoint &pos)
+{
+    m_menuOwner = sender();
+    // Both widgets are scroll areas: the position comes in their viewport's coordinates.
+    if (m_menuOwner == m_list)
+        m_listMenu.exec(m_list->viewport()->mapToGlobal(pos));
+    else if (m_menuOwner == m_detail)
+        m_detailMenu.exec(m_detail->viewport()->mapToGlobal(pos));
+}
+
+void Logger::copy()
+{
+    if (m_menuOwner == m_detail) {
+        m_detail->copy();
+        return;
+    }
+    if (m_menuOwner != m_list)
+        return;
+    const QList<QTreeWidgetItem *> selected = m_list->selectedItems();
+    if (!selected.isEmpty())
+        QGuiApplication::clipboard()->setText(selected.first()->text(0));
+}
+
+void Logger::syncOutput()
+{
+    const QList<QTreeWidgetItem *> selected = m_list->selectedItems();
+    if (selected.isEmpty())
+        m_detail->clear();
+    else
+        m_detail->setPlainText(selected.first()->text(0));
+}
+
+void Logger::writeLogFile(const QString &text, const QDate &day)
+{
+    if (!m_writeLogBox || !m_writeLogBox->isChecked())
+        return;
+    if (m_logFile.isOpen())
+        m_logFile.close();
+    m_logFile.setFileName(logFilePath(day));
+    if (!m_logFile.open(QIODevice::WriteOnly | QIODevice::Append | QIODevice::Text))
+        return;
+    const QByteArray bytes = text.toUtf8();
+    for (qint64 done = 0; done < bytes.size();) {
+        const qint64 written = m_logFile.write(bytes.constData() + done, bytes.size() - done);
+        if (written <= 0)
+            break;
+        done += written;
+    }
+    m_logFile.close();
+}
+
+// The cached folder is rebuilt from the settings folder only when it is missing and cannot be
+// made again; after the second rebuild it is used as it is.
+QString Logger::logFilePath(const QDate &day)
+{
+    for (int attempt = 0; attempt < logDirAttempts; ++attempt) {
+        if (!m_logDir.isEmpty() && QDir().mkpath(m_logDir))
+            break;
+        m_logDir = settingsDir() + QLatin1Char('/') + property("dir").toString();
+    }
+    return m_logDir + QDir::separator() + day.toString(QStringLiteral("yyyyMMdd"))
+        + QLatin1String(".log");
+}
