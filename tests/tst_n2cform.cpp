@@ -1,9 +1,769 @@
+#include "n2cform.h"
+#include "n2ctrace.h"
+
+#include <QAbstractItemView>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QImage>
+#include <QJsonDocument>
+#include <QLabel>
+#include <QMessageBox>
+#include <QPlainTextEdit>
+#include <QProcess>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QUdpSocket>
 #include <QtTest>
 
-class TestN2cform : public QObject
+#include <algorithm>
+#include <functional>
+#include <memory>
+
+namespace {
+
+const QByteArray infoQuery = R"({"call":"n2c.info"})";
+const QByteArray uploadLogRequest = R"({"call":"n2c.uploadLog"})";
+const QByteArray updateRequest = R"({"call":"n2c.update"})";
+const QString converterAddress = "198.51.100.2"; // the peer host of tools/isolated
+const QString localAddress = "198.51.100.1";
+const QString firstUuid = "00-11-22-33-44-55"; // the simulated converter's default
+
+// One datagram as the simulated converter reported it.
+struct Received
 {
-    Q_OBJECT
+    QString sender;
+    quint16 port = 0;
+    QString destination;
+    QByteArray bytes;
 };
 
-QTEST_MAIN(TestN2cform)
+// The simulated converter, started on the peer host; collects what it reports.
+class Converter
+{
+public:
+    explicit Converter(const QStringList &arguments)
+    {
+        QObject::connect(&process, &QProcess::readyReadStandardOutput, [this] { readLines(); });
+        process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        process.start(ISOLATED, QStringList {"--peer", CONVERTER} + arguments);
+    }
+    ~Converter()
+    {
+        process.kill();
+        process.waitForFinished();
+    }
+
+    bool ready = false;
+    QList<Received> received;
+
+private:
+    void readLines()
+    {
+        while (process.canReadLine()) {
+            const QList<QByteArray> fields = process.readLine().trimmed().split(' ');
+            if (fields.value(0) == "ready")
+                ready = true;
+            else if (fields.value(0) == "recv" && fields.size() == 5)
+                received.append({fields[1], quint16(fields[2].toUInt()), fields[3],
+                                 QByteArray::fromHex(fields[4])});
+        }
+    }
+
+    QProcess process;
+};
+
+// Records every message box that opens and answers it, so that a modal box cannot stall a test.
+class BoxWatcher : public QObject
+{
+public:
+    struct Seen
+    {
+        QString title;
+        QString text;
+        QMessageBox::Icon icon;
+        QMessageBox::StandardButtons buttons;
+        QMessageBox::StandardButton defaultButton;
+    };
+
+    BoxWatcher()
+    {
+        connect(&timer, &QTimer::timeout, this, &BoxWatcher::poll);
+        timer.start(10);
+    }
+
+    QList<Seen> seen;
+    int mostOpen = 0; // the most boxes seen open at once
+    std::function<void(QMessageBox *)> answerWarning = click(QMessageBox::No);
+    std::function<void(QMessageBox *)> onOpen = [](QMessageBox *) {};
+    // While this holds, the top information box is left open, for about five seconds at most:
+    // a form that stopped listening then fails its test instead of hanging it.
+    std::function<bool()> holdOpen = [] { return false; };
+
+    QList<Seen> information() const
+    {
+        QList<Seen> boxes;
+        std::copy_if(seen.cbegin(), seen.cend(), std::back_inserter(boxes),
+                     [](const Seen &box) { return box.icon == QMessageBox::Information; });
+        return boxes;
+    }
+
+    static std::function<void(QMessageBox *)> click(QMessageBox::StandardButton which)
+    {
+        return [which](QMessageBox *box) { box->button(which)->click(); };
+    }
+
+private:
+    static QList<QMessageBox *> openBoxes()
+    {
+        QList<QMessageBox *> boxes;
+        for (QWidget *window : QApplication::topLevelWidgets()) {
+            auto *box = qobject_cast<QMessageBox *>(window);
+            if (box && box->isVisible())
+                boxes.append(box);
+        }
+        return boxes;
+    }
+
+    void record(QMessageBox *box)
+    {
+        box->setProperty("watched", true);
+        QMessageBox::StandardButton defaultButton = QMessageBox::NoButton;
+        for (QAbstractButton *button : box->buttons()) {
+            if (qobject_cast<QPushButton *>(button)->isDefault())
+                defaultButton = box->standardButton(button);
+        }
+        seen.append(
+            {box->windowTitle(), box->text(), box->icon(), box->standardButtons(), defaultButton});
+        onOpen(box);
+    }
+
+    void poll()
+    {
+        const QList<QMessageBox *> boxes = openBoxes();
+        mostOpen = qMax(mostOpen, int(boxes.size()));
+        for (QMessageBox *box : boxes) {
+            if (!box->property("watched").toBool())
+                record(box);
+        }
+        auto *top = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+        if (top && top->icon() == QMessageBox::Warning) {
+            answerWarning(top);
+        } else if (top && !(holdOpen() && ++heldTicks < patienceTicks)) {
+            heldTicks = 0;
+            top->button(QMessageBox::Ok)->click();
+        }
+    }
+
+    static constexpr int patienceTicks = 500; // of 10 ms
+    QTimer timer;
+    int heldTicks = 0;
+};
+
+QByteArray infoAnswer(const QJsonObject &arg)
+{
+    return QJsonDocument(QJsonObject {{"ack", "n2c.info"}, {"arg", arg}})
+        .toJson(QJsonDocument::Compact);
+}
+
+QStringList traceLines;
+
+void collectTrace(QtMsgType, const QMessageLogContext &context, const QString &message)
+{
+    if (QLatin1String(context.category) == QLatin1String("orvaneconfig.n2c"))
+        traceLines.append(message);
+}
+
+} // namespace
+
+class TestN2cForm : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+
+    void startUp();
+    void texts_data();
+    void texts();
+    void listsAnswer_data();
+    void listsAnswer();
+    void sameUuidOnce();
+    void searchEmptiesList();
+    void setRequest_data();
+    void setRequest();
+    void acknowledgements_data();
+    void acknowledgements();
+    void infoWhileBoxOpen();
+    void lateAnswerKeepsChoice();
+    void factoryDeclined_data();
+    void factoryDeclined();
+    void strayDatagrams_data();
+    void strayDatagrams();
+    void labelsShowPlainText();
+    void traceLines();
+
+private:
+    template <typename T> T *widget(const char *name) const { return form->findChild<T *>(name); }
+    QComboBox *combo(const char *name) const { return widget<QComboBox>(name); }
+    QLabel *label(const char *name) const { return widget<QLabel>(name); }
+    QPushButton *button(const char *name) const { return widget<QPushButton>(name); }
+    QStringList uuidItems() const;
+
+    bool startConverter(const QStringList &arguments = {});
+    void startForm();
+    bool listed(const QStringList &arguments = {});
+    bool waitReceived(int count) const;
+    void inject(const QByteArray &datagram);
+
+    std::unique_ptr<Converter> converter;
+    std::unique_ptr<N2CForm> form;
+    std::unique_ptr<BoxWatcher> boxes;
+    QUdpSocket injector;
+};
+
+void TestN2cForm::init()
+{
+    if (qEnvironmentVariableIsEmpty("ISOLATED_PEER_PID"))
+        QSKIP("the configurator broadcasts: run this test through tools/isolated (make test "
+              "does)");
+    boxes = std::make_unique<BoxWatcher>();
+}
+
+void TestN2cForm::cleanup()
+{
+    form.reset();
+    converter.reset();
+    boxes.reset();
+}
+
+QStringList TestN2cForm::uuidItems() const
+{
+    QStringList items;
+    for (int i = 0; i < combo("uuidBox")->count(); ++i)
+        items.append(combo("uuidBox")->itemText(i));
+    return items;
+}
+
+bool TestN2cForm::startConverter(const QStringList &arguments)
+{
+    converter = std::make_unique<Converter>(arguments);
+    return QTest::qWaitFor([this] { return converter->ready; });
+}
+
+void TestN2cForm::startForm()
+{
+    form = std::make_unique<N2CForm>();
+    form->show();
+}
+
+// Starts the converter and the window, and waits until the window lists the converter.
+bool TestN2cForm::listed(const QStringList &arguments)
+{
+    if (!startConverter(arguments))
+        return false;
+    startForm();
+    if (!QTest::qWaitFor([this] { return !label("ipLabel")->text().isEmpty(); }))
+        return false;
+    combo("uuidBox")->hidePopup();
+    return true;
+}
+
+bool TestN2cForm::waitReceived(int count) const
+{
+    return QTest::qWaitFor([this, count] { return converter->received.size() >= count; });
+}
+
+// Sends a datagram to the window's socket as if a converter had, from 127.0.0.1.
+void TestN2cForm::inject(const QByteArray &datagram)
+{
+    QVERIFY(!converter->received.isEmpty());
+    QCOMPARE(
+        injector.writeDatagram(datagram, QHostAddress::LocalHost, converter->received.first().port),
+        qint64(datagram.size()));
+}
+
+void TestN2cForm::startUp()
+{
+    QVERIFY(startConverter());
+    form = std::make_unique<N2CForm>();
+
+    // The window as built, before it is shown and before the event loop runs.
+    QCOMPARE(form->objectName(), "n2cform");
+    QCOMPARE(form->windowTitle(), "Z2ODaradu");
+    QCOMPARE(form->size(), QSize(540, 560));
+    QVERIFY(!form->parentWidget());
+    QCOMPARE(uuidItems(), QStringList());
+    QCOMPARE(label("ip")->text(), localAddress);
+    QCOMPARE(N2CForm::localIpText(), localAddress);
+    QCOMPARE(label("macLabel")->text(), "");
+    QCOMPARE(label("ipLabel")->text(), "");
+    QCOMPARE(label("versionLabel")->text(), "000000");
+    QCOMPARE(combo("baudBox")->currentText(), "4800");
+    QCOMPARE(combo("pluginBox")->currentText(), "网络字节协议");
+    QVERIFY(!widget<QGroupBox>("configGroup")->isEnabled());
+    QVERIFY(!widget<QGroupBox>("systemGroup")->isEnabled());
+
+    form->show();
+    // The queued first search: 19 bytes to the limited broadcast address, from a port the
+    // system chose.
+    QVERIFY(waitReceived(1));
+    const Received query = converter->received.first();
+    QCOMPARE(query.bytes, infoQuery);
+    QCOMPARE(query.bytes.size(), 19);
+    QCOMPARE(query.destination, "255.255.255.255");
+    QCOMPARE(query.sender, localAddress);
+    QVERIFY2(query.port >= 1024, QByteArray::number(query.port));
+}
+
+void TestN2cForm::texts_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QByteArray>("property");
+    QTest::addColumn<QVariant>("expected");
+
+    const QStringList bauds {"4800", "9600", "19200", "38400", "115200"};
+    const QStringList modes {"网络字节协议", "485字节协议", "JSON协议", "TEMO协议", "其他"};
+    const QString description = "Orvane485网络协议转换器\n接线:\n第三方主机-->485-->协议转换器-->"
+                                "网络-->路由器-->音乐设备 "
+                                "\n\n485端支持的协议:\n1.Orvane老的网络字节协议\n2."
+                                "新的JSON网络协议,\n3.老的485协议(不支持选"
+                                "曲命令)\n\n具体协议请参考最新的Orvane协议文档.";
+    const struct
+    {
+        const char *name;
+        const char *property;
+        QVariant expected;
+    } rows[] = {
+        {"label_2", "text", "UUID:"},
+        {"label_7", "text", " 本机IP:"},
+        {"label_8", "text", ""},
+        {"searchBtn", "text", "搜索"},
+        {"configGroup", "title", "配置"},
+        {"label_5", "text", "UUID:"},
+        {"label_6", "text", "IP:"},
+        {"label_4", "text", "版本:"},
+        {"label", "text", "波特率:"},
+        {"label_3", "text", "模式:"},
+        {"baudLabel", "text", ""},
+        {"configBtn", "text", "应用"},
+        {"systemGroup", "title", "维护"},
+        {"uploadLogBtn", "text", "上传日志"},
+        {"updateBtn", "text", "升级"},
+        {"factoryBtn", "text", "恢复出厂"},
+        {"baudBox", "items", bauds},
+        {"pluginBox", "items", modes},
+        {"plainTextEdit", "plainText", description},
+        {"plainTextEdit", "readOnly", true},
+    };
+    for (const auto &row : rows)
+        QTest::addRow("%s %s", row.name, row.property)
+            << row.name << QByteArray(row.property) << row.expected;
+}
+
+void TestN2cForm::texts()
+{
+    QFETCH(QString, name);
+    QFETCH(QByteArray, property);
+    QFETCH(QVariant, expected);
+
+    startForm();
+    auto *target = form->findChild<QWidget *>(name);
+    QVERIFY(target);
+    if (property == "items") {
+        auto *box = qobject_cast<QComboBox *>(target);
+        QStringList items;
+        for (int i = 0; i < box->count(); ++i)
+            items.append(box->itemText(i));
+        QCOMPARE(items, expected.toStringList());
+        QVERIFY(!box->isEditable());
+    } else {
+        QCOMPARE(target->property(property), expected);
+    }
+}
+
+void TestN2cForm::listsAnswer_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QString>("uuid");
+    QTest::addColumn<QString>("version");
+    QTest::addColumn<QString>("baud");
+    QTest::addColumn<QString>("mode");
+
+    // The baud box is set to 38400 before the answer comes; a rate it does not offer keeps it.
+    QTest::newRow("JSON mode") << QStringList() << firstUuid << "1.5(V2.0)"
+                               << "9600"
+                               << "JSON协议";
+    QTest::newRow("byte mode") << QStringList {"--plugin", "OvUdp485", "--baud", "115200"}
+                               << firstUuid << "1.5(V2.0)"
+                               << "115200"
+                               << "网络字节协议";
+    QTest::newRow("485 mode") << QStringList {"--plugin", "OvCom485", "--baud", "4800"} << firstUuid
+                              << "1.5(V2.0)"
+                              << "4800"
+                              << "485字节协议";
+    QTest::newRow("TEMO mode") << QStringList {"--plugin", "Net485", "--baud", "19200"} << firstUuid
+                               << "1.5(V2.0)"
+                               << "19200"
+                               << "TEMO协议";
+    QTest::newRow("empty plug-in") << QStringList {"--plugin", ""} << firstUuid << "1.5(V2.0)"
+                                   << "9600"
+                                   << "其他";
+    QTest::newRow("plug-in in other case")
+        << QStringList {"--plugin", "ovtcp485"} << firstUuid << "1.5(V2.0)"
+        << "9600"
+        << "其他";
+    QTest::newRow("unknown plug-in")
+        << QStringList {"--plugin", "Modbus"} << firstUuid << "1.5(V2.0)"
+        << "9600"
+        << "其他";
+    QTest::newRow("no plug-in") << QStringList {"--omit", "pluginName"} << firstUuid << "1.5(V2.0)"
+                                << "9600"
+                                << "其他";
+    QTest::newRow("baud not offered") << QStringList {"--baud", "57600"} << firstUuid << "1.5(V2.0)"
+                                      << "38400"
+                                      << "JSON协议";
+    QTest::newRow("no baud") << QStringList {"--omit", "baud"} << firstUuid << "1.5(V2.0)"
+                             << "38400"
+                             << "JSON协议";
+    QTest::newRow("no uuid") << QStringList {"--omit", "uuid"} << ""
+                             << "1.5(V2.0)"
+                             << "9600"
+                             << "JSON协议";
+    QTest::newRow("seven-digit version")
+        << QStringList {"--app", "1234567"} << firstUuid << "1.23457e+06(V2.0)"
+        << "9600"
+        << "JSON协议";
+    QTest::newRow("whole version, empty rom")
+        << QStringList {"--app", "2", "--rom", ""} << firstUuid << "2()"
+        << "9600"
+        << "JSON协议";
+    QTest::newRow("no versions") << QStringList {"--omit", "appVersion", "--omit", "romVersion"}
+                                 << firstUuid << "0()"
+                                 << "9600"
+                                 << "JSON协议";
+}
+
+void TestN2cForm::listsAnswer()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(QString, uuid);
+    QFETCH(QString, version);
+    QFETCH(QString, baud);
+    QFETCH(QString, mode);
+
+    QVERIFY(startConverter(arguments));
+    startForm();
+    combo("baudBox")->setCurrentText("38400");
+    QTRY_VERIFY(!label("ipLabel")->text().isEmpty());
+
+    QCOMPARE(uuidItems(), QStringList {uuid});
+    QVERIFY(combo("uuidBox")->view()->isVisible()); // a new converter pops the list open
+    QCOMPARE(combo("uuidBox")->currentText(), uuid);
+    QCOMPARE(label("macLabel")->text(), uuid);
+    QCOMPARE(label("ipLabel")->text(), converterAddress);
+    QCOMPARE(label("versionLabel")->text(), version);
+    QCOMPARE(combo("baudBox")->currentText(), baud);
+    QCOMPARE(combo("pluginBox")->currentText(), mode);
+    QVERIFY(widget<QGroupBox>("configGroup")->isEnabled());
+    QVERIFY(widget<QGroupBox>("systemGroup")->isEnabled());
+}
+
+void TestN2cForm::sameUuidOnce()
+{
+    QVERIFY(listed());
+
+    // The converter's own "ip" is not believed: the address the answer came from is.
+    inject(infoAnswer({{"uuid", firstUuid}, {"ip", "10.1.2.3"}, {"baud", 19200}}));
+    QTRY_COMPARE(label("ipLabel")->text(), "127.0.0.1");
+    QCOMPARE(uuidItems(), QStringList {firstUuid});
+    QCOMPARE(combo("baudBox")->currentText(), "19200");
+    QCOMPARE(label("versionLabel")->text(), "0()"); // the whole record was replaced
+
+    // Without "uuid" a converter is listed under the empty text, once.
+    inject(infoAnswer({{"baud", 4800}}));
+    inject(infoAnswer({{"baud", 38400}}));
+    QTRY_COMPARE(uuidItems(), (QStringList {firstUuid, ""}));
+    combo("uuidBox")->setCurrentIndex(1);
+    QTRY_COMPARE(combo("baudBox")->currentText(), "38400");
+    QCOMPARE(uuidItems(), (QStringList {firstUuid, ""}));
+}
+
+void TestN2cForm::searchEmptiesList()
+{
+    QVERIFY(listed({"--baud", "19200"}));
+
+    QTest::mouseClick(button("searchBtn"), Qt::LeftButton);
+    QCOMPARE(uuidItems(), QStringList());
+    QVERIFY(!widget<QGroupBox>("configGroup")->isEnabled());
+    QVERIFY(!widget<QGroupBox>("systemGroup")->isEnabled());
+    QCOMPARE(label("macLabel")->text(), "");
+    QCOMPARE(label("ipLabel")->text(), "");
+    QCOMPARE(label("versionLabel")->text(), "0()");
+    QCOMPARE(combo("baudBox")->currentText(), "19200");
+    QCOMPARE(combo("pluginBox")->currentText(), "其他");
+
+    QVERIFY(waitReceived(2));
+    QCOMPARE(converter->received[1].bytes, infoQuery);
+    QCOMPARE(converter->received[1].port, converter->received[0].port);
+    QTRY_COMPARE(label("ipLabel")->text(), converterAddress);
+    QCOMPARE(uuidItems(), QStringList {firstUuid});
+    QVERIFY(widget<QGroupBox>("configGroup")->isEnabled());
+    QVERIFY(widget<QGroupBox>("systemGroup")->isEnabled());
+}
+
+void TestN2cForm::setRequest_data()
+{
+    QTest::addColumn<QString>("baud");
+    QTest::addColumn<QString>("mode");
+    QTest::addColumn<QByteArray>("request");
+
+    QTest::newRow("115200 byte mode")
+        << "115200"
+        << "网络字节协议"
+        << QByteArray(R"({"arg":{"baud":115200,"pluginName":"OvUdp485"},"call":"n2c.set"})");
+    QTest::newRow("9600 JSON")
+        << "9600"
+        << "JSON协议"
+        << QByteArray(R"({"arg":{"baud":9600,"pluginName":"OvTcp485"},"call":"n2c.set"})");
+    QTest::newRow("4800 485")
+        << "4800"
+        << "485字节协议"
+        << QByteArray(R"({"arg":{"baud":4800,"pluginName":"OvCom485"},"call":"n2c.set"})");
+    QTest::newRow("19200 TEMO")
+        << "19200"
+        << "TEMO协议"
+        << QByteArray(R"({"arg":{"baud":19200,"pluginName":"Net485"},"call":"n2c.set"})");
+    QTest::newRow("38400 other")
+        << "38400"
+        << "其他" << QByteArray(R"({"arg":{"baud":38400,"pluginName":""},"call":"n2c.set"})");
+}
+
+void TestN2cForm::setRequest()
+{
+    QFETCH(QString, baud);
+    QFETCH(QString, mode);
+    QFETCH(QByteArray, request);
+
+    QVERIFY(listed());
+    combo("baudBox")->setCurrentText(baud);
+    combo("pluginBox")->setCurrentText(mode);
+    QTest::mouseClick(button("configBtn"), Qt::LeftButton);
+
+    QVERIFY(waitReceived(2));
+    const Received sent = converter->received[1];
+    QCOMPARE(sent.bytes, request);
+    QCOMPARE(sent.destination, converterAddress);
+    QCOMPARE(sent.port, converter->received[0].port); // the one socket
+    QTRY_COMPARE(boxes->seen.size(), 1);
+}
+
+void TestN2cForm::acknowledgements_data()
+{
+    QTest::addColumn<QString>("buttonName");
+    QTest::addColumn<QByteArray>("request");
+    QTest::addColumn<QString>("title");
+    QTest::addColumn<QString>("text");
+
+    QTest::newRow("n2c.set") << "configBtn"
+                             << QByteArray(R"({"arg":{"baud":9600,"pluginName":"OvTcp485"},)"
+                                           R"("call":"n2c.set"})")
+                             << "配置"
+                             << "配置已经更新, 30s后请重新搜索!";
+    QTest::newRow("n2c.uploadLog") << "uploadLogBtn" << uploadLogRequest << "上传日志"
+                                   << "日志已经上传!";
+    QTest::newRow("n2c.update") << "updateBtn" << updateRequest << "更新"
+                                << "设备检测更新中,2分钟后请重新搜索!";
+    QTest::newRow("n2c.factory") << "factoryBtn" << QByteArray(R"({"call":"n2c.factory"})")
+                                 << "恢复出厂"
+                                 << "恢复出厂中,请等待设备重启(2~3分钟)!";
+}
+
+// The converter acknowledges twice: each acknowledgement opens its box, the second over the first.
+void TestN2cForm::acknowledgements()
+{
+    QFETCH(QString, buttonName);
+    QFETCH(QByteArray, request);
+    QFETCH(QString, title);
+    QFETCH(QString, text);
+
+    QVERIFY(listed({"--acks", "2"}));
+    boxes->answerWarning = BoxWatcher::click(QMessageBox::Yes);
+    BoxWatcher *watcher = boxes.get();
+    boxes->holdOpen = [watcher] { return watcher->information().size() < 2; };
+    QTest::mouseClick(button(buttonName.toLatin1()), Qt::LeftButton);
+
+    QVERIFY(waitReceived(2));
+    QCOMPARE(converter->received[1].bytes, request);
+    QCOMPARE(converter->received[1].destination, converterAddress);
+
+    QTRY_COMPARE(boxes->information().size(), 2);
+    for (const BoxWatcher::Seen &box : boxes->information()) {
+        QCOMPARE(box.title, title);
+        QCOMPARE(box.text, text);
+        QCOMPARE(box.icon, QMessageBox::Information);
+        QCOMPARE(box.buttons, QMessageBox::Ok);
+    }
+    QCOMPARE(boxes->mostOpen, 2);
+}
+
+// The socket keeps receiving while a box is open: an answer that comes then is listed.
+void TestN2cForm::infoWhileBoxOpen()
+{
+    QVERIFY(listed());
+    bool listedWhileOpen = false;
+    boxes->onOpen = [this](QMessageBox *) { inject(infoAnswer({{"uuid", "late"}})); };
+    boxes->holdOpen = [this, &listedWhileOpen] {
+        listedWhileOpen = uuidItems().contains("late");
+        return !listedWhileOpen;
+    };
+    QTest::mouseClick(button("updateBtn"), Qt::LeftButton);
+
+    QTRY_COMPARE(boxes->seen.size(), 1);
+    QTRY_VERIFY(!QApplication::activeModalWidget());
+    QVERIFY(listedWhileOpen);
+    QCOMPARE(uuidItems(), (QStringList {firstUuid, "late"}));
+}
+
+// A late answer from another converter leaves the baud and mode the user chose.
+void TestN2cForm::lateAnswerKeepsChoice()
+{
+    QVERIFY(listed());
+    combo("baudBox")->setCurrentText("115200");
+    combo("pluginBox")->setCurrentText("TEMO协议");
+
+    inject(infoAnswer({{"uuid", "other"}, {"baud", 4800}, {"pluginName", "OvUdp485"}}));
+    QTRY_COMPARE(uuidItems(), (QStringList {firstUuid, "other"}));
+    QCOMPARE(combo("uuidBox")->currentText(), firstUuid);
+    QCOMPARE(label("macLabel")->text(), firstUuid);
+    QCOMPARE(combo("baudBox")->currentText(), "115200");
+    QCOMPARE(combo("pluginBox")->currentText(), "TEMO协议");
+
+    QTest::mouseClick(button("configBtn"), Qt::LeftButton);
+    QVERIFY(waitReceived(2));
+    const QByteArray request = R"({"arg":{"baud":115200,"pluginName":"Net485"},"call":"n2c.set"})";
+    QCOMPARE(converter->received[1].bytes, request);
+    QTRY_COMPARE(boxes->seen.size(), 1);
+
+    // Choosing the other converter shows its record.
+    combo("uuidBox")->setCurrentIndex(1);
+    QCOMPARE(label("macLabel")->text(), "other");
+    QCOMPARE(label("ipLabel")->text(), "127.0.0.1");
+    QCOMPARE(combo("baudBox")->currentText(), "4800");
+    QCOMPARE(combo("pluginBox")->currentText(), "网络字节协议");
+}
+
+void TestN2cForm::factoryDeclined_data()
+{
+    QTest::addColumn<bool>("byEnter");
+    QTest::newRow("No") << false;
+    QTest::newRow("Enter") << true;
+}
+
+// Declining the reset sends nothing: the next datagram the converter gets is the log upload.
+void TestN2cForm::factoryDeclined()
+{
+    QFETCH(bool, byEnter);
+
+    QVERIFY(listed());
+    if (byEnter)
+        boxes->answerWarning = [](QMessageBox *box) { QTest::keyClick(box, Qt::Key_Return); };
+    QTest::mouseClick(button("factoryBtn"), Qt::LeftButton);
+
+    QCOMPARE(boxes->seen.size(), 1);
+    const BoxWatcher::Seen warning = boxes->seen[0];
+    QCOMPARE(warning.title, "恢复出厂");
+    QCOMPARE(warning.text, "确定恢复出厂吗,保存配置和数据都会丢失!!");
+    QCOMPARE(warning.icon, QMessageBox::Warning);
+    QCOMPARE(warning.buttons, QMessageBox::Yes | QMessageBox::No);
+    QCOMPARE(warning.defaultButton, QMessageBox::No);
+
+    QTest::mouseClick(button("uploadLogBtn"), Qt::LeftButton);
+    QVERIFY(waitReceived(2));
+    QCOMPARE(converter->received[1].bytes, uploadLogRequest);
+    QTRY_COMPARE(boxes->seen.size(), 2);
+}
+
+void TestN2cForm::strayDatagrams_data()
+{
+    QTest::addColumn<QByteArray>("datagram");
+
+    QTest::newRow("not JSON") << QByteArray("hello");
+    QTest::newRow("empty") << QByteArray();
+    QTest::newRow("65507 bytes") << QByteArray(65507, '{');
+    QTest::newRow("JSON array") << QByteArray(R"(["n2c.info"])");
+    QTest::newRow("ack in capitals") << QByteArray(R"({"ack":"N2C.INFO","arg":{"uuid":"x"}})");
+    QTest::newRow("ack after a blank") << QByteArray(R"({"ack":" n2c.info","arg":{"uuid":"x"}})");
+    QTest::newRow("ack of no call") << QByteArray(R"({"ack":"n2c.reboot"})");
+    QTest::newRow("ack not a string") << QByteArray(R"({"ack":1,"arg":{"uuid":"x"}})");
+    QTest::newRow("no ack") << QByteArray(R"({"arg":{"uuid":"x"}})");
+    QTest::newRow("a request") << QByteArray(R"({"call":"n2c.set"})");
+}
+
+// A stray datagram changes nothing and opens no box; the window goes on receiving.
+void TestN2cForm::strayDatagrams()
+{
+    QFETCH(QByteArray, datagram);
+
+    QVERIFY(listed());
+    inject(datagram);
+    inject(infoAnswer({{"uuid", "next"}}));
+    inject(R"({"ack":"n2c.update"})");
+
+    QTRY_COMPARE(boxes->seen.size(), 1);
+    QCOMPARE(boxes->seen[0].title, "更新");
+    QCOMPARE(uuidItems(), (QStringList {firstUuid, "next"}));
+    QCOMPARE(label("macLabel")->text(), firstUuid);
+    QCOMPARE(label("ipLabel")->text(), converterAddress);
+    QCOMPARE(label("versionLabel")->text(), "1.5(V2.0)");
+    QCOMPARE(combo("baudBox")->currentText(), "9600");
+    QCOMPARE(combo("pluginBox")->currentText(), "JSON协议");
+}
+
+// What a converter sends is shown as text: an image tag must not make a label load a file.
+void TestN2cForm::labelsShowPlainText()
+{
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString path = dir.filePath("big.png");
+    QImage image(400, 400, QImage::Format_RGB32);
+    image.fill(Qt::red);
+    QVERIFY(image.save(path));
+    const QString tag = QString("<img src=\"%1\">").arg(path);
+
+    QVERIFY(listed({"--uuid", tag, "--rom", tag}));
+    QCOMPARE(label("macLabel")->text(), tag);
+    QCOMPARE(label("versionLabel")->text(), "1.5(" + tag + ")");
+    for (const char *name : {"macLabel", "ipLabel", "versionLabel", "ip"}) {
+        QCOMPARE(label(name)->textFormat(), Qt::PlainText);
+        QVERIFY2(label(name)->sizeHint().height() < image.height(), name);
+    }
+}
+
+void TestN2cForm::traceLines()
+{
+    QVERIFY(!lcN2c().isDebugEnabled()); // silent unless asked for
+    QLoggingCategory::setFilterRules("orvaneconfig.n2c.debug=true");
+    ::traceLines.clear();
+    const QtMessageHandler previous = qInstallMessageHandler(collectTrace);
+    const auto restore = qScopeGuard([previous] {
+        qInstallMessageHandler(previous);
+        QLoggingCategory::setFilterRules(QString());
+    });
+
+    QVERIFY(listed({"--omit", "romVersion", "--omit", "appVersion", "--omit", "pluginName"}));
+    const QStringList searchLines {
+        "search",
+        R"(sendData "{\"call\":\"n2c.info\"}" "255.255.255.255" 12166)",
+        R"(onRecvData "{\"ack\":\"n2c.info\",\"arg\":{\"baud\":9600,\"uuid\":\"00-11-22-33-44-55\"}}")",
+        R"(QJsonObject({"baud":9600,"uuid":"00-11-22-33-44-55"}))",
+    };
+    QCOMPARE(::traceLines, searchLines);
+
+    ::traceLines.clear();
+    QTest::mouseClick(button("factoryBtn"), Qt::LeftButton);
+    QCOMPARE(::traceLines, QStringList {"factory"});
+}
+
+QTEST_MAIN(TestN2cForm)
 #include "tst_n2cform.moc"

@@ -1,4 +1,126 @@
-int main()
+// converter: a simulated protocol converter for the configurator's tests.
+//
+//   converter [--uuid TEXT] [--rom TEXT] [--app NUMBER] [--baud NUMBER] [--plugin NAME]
+//             [--omit KEY]... [--acks COUNT]
+//
+// Listens on UDP 0.0.0.0:12166 and prints "ready" once bound. Every datagram it receives is
+// printed as one line, "recv <sender address> <sender port> <destination address> <hex bytes>",
+// so that a test can read exactly what arrived. It answers {"call":"n2c.info"} with
+// {"ack":"n2c.info","arg":{...}}, the record made of the options (--omit drops a key of it),
+// and acknowledges n2c.set, n2c.uploadLog, n2c.update and n2c.factory COUNT times each
+// (default 1) with {"ack":"<call>"}. Answers go back to the address and port the request came
+// from. It answers broadcasts: it refuses to run outside the peer host of tools/isolated.
+
+#include <QCommandLineParser>
+#include <QCoreApplication>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QNetworkDatagram>
+#include <QUdpSocket>
+
+#include <cstdio>
+
+namespace {
+
+constexpr quint16 converterPort = 12166;
+
+const QStringList acknowledgedCalls = {QStringLiteral("n2c.set"), QStringLiteral("n2c.uploadLog"),
+                                       QStringLiteral("n2c.update"), QStringLiteral("n2c.factory")};
+
+void printLine(const QByteArray &line)
 {
-    return 0;
+    std::fputs(line.constData(), stdout);
+    std::fputc('\n', stdout);
+    std::fflush(stdout);
+}
+
+struct Options
+{
+    QJsonObject record;
+    int acks = 1;
+};
+
+Options parseOptions(const QCoreApplication &app)
+{
+    QCommandLineParser parser;
+    parser.addOptions({
+        {QStringLiteral("uuid"), QStringLiteral("The converter's UUID."), QStringLiteral("text"),
+         QStringLiteral("00-11-22-33-44-55")},
+        {QStringLiteral("rom"), QStringLiteral("ROM version."), QStringLiteral("text"),
+         QStringLiteral("V2.0")},
+        {QStringLiteral("app"), QStringLiteral("Application version."), QStringLiteral("number"),
+         QStringLiteral("1.5")},
+        {QStringLiteral("baud"), QStringLiteral("RS-485 baud rate."), QStringLiteral("number"),
+         QStringLiteral("9600")},
+        {QStringLiteral("plugin"), QStringLiteral("Plug-in name."), QStringLiteral("name"),
+         QStringLiteral("OvTcp485")},
+        {QStringLiteral("omit"), QStringLiteral("Leave a key out of the record."),
+         QStringLiteral("key")},
+        {QStringLiteral("acks"), QStringLiteral("Acknowledgements per command."),
+         QStringLiteral("count"), QStringLiteral("1")},
+    });
+    parser.addHelpOption();
+    parser.process(app);
+
+    Options options;
+    options.record = {
+        {QStringLiteral("uuid"), parser.value(QStringLiteral("uuid"))},
+        {QStringLiteral("romVersion"), parser.value(QStringLiteral("rom"))},
+        {QStringLiteral("appVersion"), parser.value(QStringLiteral("app")).toDouble()},
+        {QStringLiteral("baud"), parser.value(QStringLiteral("baud")).toDouble()},
+        {QStringLiteral("pluginName"), parser.value(QStringLiteral("plugin"))},
+    };
+    for (const QString &key : parser.values(QStringLiteral("omit")))
+        options.record.remove(key);
+    options.acks = parser.value(QStringLiteral("acks")).toInt();
+    return options;
+}
+
+QByteArray answerTo(const QString &call, const QJsonObject &record)
+{
+    QJsonObject answer {{QStringLiteral("ack"), call}};
+    if (call == QLatin1String("n2c.info"))
+        answer.insert(QStringLiteral("arg"), record);
+    return QJsonDocument(answer).toJson(QJsonDocument::Compact);
+}
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    QCoreApplication app(argc, argv);
+    const Options options = parseOptions(app);
+    if (qEnvironmentVariableIsEmpty("ISOLATED_PEER_PID")) {
+        std::fputs("converter: run it on the peer host: tools/isolated --peer converter ...\n",
+                   stderr);
+        return 2;
+    }
+
+    QUdpSocket socket;
+    if (!socket.bind(QHostAddress(QHostAddress::AnyIPv4), converterPort,
+                     QUdpSocket::DontShareAddress)) {
+        std::fprintf(stderr, "converter: %s\n", qPrintable(socket.errorString()));
+        return 1;
+    }
+    QObject::connect(&socket, &QUdpSocket::readyRead, [&socket, &options] {
+        while (socket.hasPendingDatagrams()) {
+            const QNetworkDatagram datagram = socket.receiveDatagram();
+            printLine("recv " + datagram.senderAddress().toString().toLatin1() + ' '
+                      + QByteArray::number(datagram.senderPort()) + ' '
+                      + datagram.destinationAddress().toString().toLatin1() + ' '
+                      + datagram.data().toHex());
+            const QString call = QJsonDocument::fromJson(datagram.data())
+                                     .object()
+                                     .value(QStringLiteral("call"))
+                                     .toString();
+            const int answers = call == QLatin1String("n2c.info") ? 1
+                : acknowledgedCalls.contains(call)                ? options.acks
+                                                                  : 0;
+            for (int i = 0; i < answers; ++i)
+                socket.writeDatagram(answerTo(call, options.record), datagram.senderAddress(),
+                                     quint16(datagram.senderPort()));
+        }
+    });
+    printLine("ready");
+    return app.exec();
 }

@@ -1,0 +1,3 @@
+#include "n2ctrace.h"
+
+Q_LOGGING_CATEGORY(lcN2c, "orvaneconfig.n2c", QtInfoMsg)
