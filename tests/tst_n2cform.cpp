@@ -324,11 +324,16 @@ void TestN2cForm::texts_data()
 
     const QStringList bauds {"4800", "9600", "19200", "38400", "115200"};
     const QStringList modes {"网络字节协议", "485字节协议", "JSON协议", "TEMO协议", "其他"};
-    const QString description = "Orvane485网络协议转换器\n接线:\n第三方主机-->485-->协议转换器-->"
-                                "网络-->路由器-->音乐设备 "
-                                "\n\n485端支持的协议:\n1.Orvane老的网络字节协议\n2."
-                                "新的JSON网络协议,\n3.老的485协议(不支持选"
-                                "曲命令)\n\n具体协议请参考最新的Orvane协议文档.";
+    const QString description = "Orvane485网络协议转换器\n"
+                                "接线:\n"
+                                "第三方主机-->485-->协议转换器-->网络-->路由器-->音乐设备 \n"
+                                "\n"
+                                "485端支持的协议:\n"
+                                "1.Orvane老的网络字节协议\n"
+                                "2.新的JSON网络协议,\n"
+                                "3.老的485协议(不支持选曲命令)\n"
+                                "\n"
+                                "具体协议请参考最新的Orvane协议文档.";
     const struct
     {
         const char *name;
@@ -391,57 +396,53 @@ void TestN2cForm::listsAnswer_data()
     QTest::addColumn<QString>("mode");
 
     // The baud box is set to 38400 before the answer comes; a rate it does not offer keeps it.
-    QTest::newRow("JSON mode") << QStringList() << firstUuid << "1.5(V2.0)"
-                               << "9600"
-                               << "JSON协议";
-    QTest::newRow("byte mode") << QStringList {"--plugin", "OvUdp485", "--baud", "115200"}
-                               << firstUuid << "1.5(V2.0)"
-                               << "115200"
-                               << "网络字节协议";
-    QTest::newRow("485 mode") << QStringList {"--plugin", "OvCom485", "--baud", "4800"} << firstUuid
-                              << "1.5(V2.0)"
-                              << "4800"
-                              << "485字节协议";
-    QTest::newRow("TEMO mode") << QStringList {"--plugin", "Net485", "--baud", "19200"} << firstUuid
-                               << "1.5(V2.0)"
-                               << "19200"
-                               << "TEMO协议";
-    QTest::newRow("empty plug-in") << QStringList {"--plugin", ""} << firstUuid << "1.5(V2.0)"
-                                   << "9600"
-                                   << "其他";
-    QTest::newRow("plug-in in other case")
-        << QStringList {"--plugin", "ovtcp485"} << firstUuid << "1.5(V2.0)"
-        << "9600"
-        << "其他";
-    QTest::newRow("unknown plug-in")
-        << QStringList {"--plugin", "Modbus"} << firstUuid << "1.5(V2.0)"
-        << "9600"
-        << "其他";
-    QTest::newRow("no plug-in") << QStringList {"--omit", "pluginName"} << firstUuid << "1.5(V2.0)"
-                                << "9600"
-                                << "其他";
-    QTest::newRow("baud not offered") << QStringList {"--baud", "57600"} << firstUuid << "1.5(V2.0)"
-                                      << "38400"
-                                      << "JSON协议";
-    QTest::newRow("no baud") << QStringList {"--omit", "baud"} << firstUuid << "1.5(V2.0)"
-                             << "38400"
-                             << "JSON协议";
-    QTest::newRow("no uuid") << QStringList {"--omit", "uuid"} << ""
-                             << "1.5(V2.0)"
-                             << "9600"
-                             << "JSON协议";
-    QTest::newRow("seven-digit version")
-        << QStringList {"--app", "1234567"} << firstUuid << "1.23457e+06(V2.0)"
-        << "9600"
-        << "JSON协议";
-    QTest::newRow("whole version, empty rom")
-        << QStringList {"--app", "2", "--rom", ""} << firstUuid << "2()"
-        << "9600"
-        << "JSON协议";
-    QTest::newRow("no versions") << QStringList {"--omit", "appVersion", "--omit", "romVersion"}
-                                 << firstUuid << "0()"
-                                 << "9600"
-                                 << "JSON协议";
+    const QString json = "JSON协议", other = "其他";
+    const struct
+    {
+        const char *name;
+        QStringList arguments;
+        QString uuid;
+        QString version;
+        QString baud;
+        QString mode;
+    } rows[] = {
+        {"JSON mode", {}, firstUuid, "1.5(V2.0)", "9600", json},
+        {"byte mode",
+         {"--plugin", "OvUdp485", "--baud", "115200"},
+         firstUuid,
+         "1.5(V2.0)",
+         "115200",
+         "网络字节协议"},
+        {"485 mode",
+         {"--plugin", "OvCom485", "--baud", "4800"},
+         firstUuid,
+         "1.5(V2.0)",
+         "4800",
+         "485字节协议"},
+        {"TEMO mode",
+         {"--plugin", "Net485", "--baud", "19200"},
+         firstUuid,
+         "1.5(V2.0)",
+         "19200",
+         "TEMO协议"},
+        {"empty plug-in", {"--plugin", ""}, firstUuid, "1.5(V2.0)", "9600", other},
+        {"plug-in in other case", {"--plugin", "ovtcp485"}, firstUuid, "1.5(V2.0)", "9600", other},
+        {"unknown plug-in", {"--plugin", "Modbus"}, firstUuid, "1.5(V2.0)", "9600", other},
+        {"no plug-in", {"--omit", "pluginName"}, firstUuid, "1.5(V2.0)", "9600", other},
+        {"baud not offered", {"--baud", "57600"}, firstUuid, "1.5(V2.0)", "38400", json},
+        {"no baud", {"--omit", "baud"}, firstUuid, "1.5(V2.0)", "38400", json},
+        {"no uuid", {"--omit", "uuid"}, "", "1.5(V2.0)", "9600", json},
+        {"seven-digit version", {"--app", "1234567"}, firstUuid, "1.23457e+06(V2.0)", "9600", json},
+        {"whole version, empty rom", {"--app", "2", "--rom", ""}, firstUuid, "2()", "9600", json},
+        {"no versions",
+         {"--omit", "appVersion", "--omit", "romVersion"},
+         firstUuid,
+         "0()",
+         "9600",
+         json},
+    };
+    for (const auto &row : rows)
+        QTest::newRow(row.name) << row.arguments << row.uuid << row.version << row.baud << row.mode;
 }
 
 void TestN2cForm::listsAnswer()
@@ -518,25 +519,23 @@ void TestN2cForm::setRequest_data()
     QTest::addColumn<QString>("mode");
     QTest::addColumn<QByteArray>("request");
 
-    QTest::newRow("115200 byte mode")
-        << "115200"
-        << "网络字节协议"
-        << QByteArray(R"({"arg":{"baud":115200,"pluginName":"OvUdp485"},"call":"n2c.set"})");
-    QTest::newRow("9600 JSON")
-        << "9600"
-        << "JSON协议"
-        << QByteArray(R"({"arg":{"baud":9600,"pluginName":"OvTcp485"},"call":"n2c.set"})");
-    QTest::newRow("4800 485")
-        << "4800"
-        << "485字节协议"
-        << QByteArray(R"({"arg":{"baud":4800,"pluginName":"OvCom485"},"call":"n2c.set"})");
-    QTest::newRow("19200 TEMO")
-        << "19200"
-        << "TEMO协议"
-        << QByteArray(R"({"arg":{"baud":19200,"pluginName":"Net485"},"call":"n2c.set"})");
-    QTest::newRow("38400 other")
-        << "38400"
-        << "其他" << QByteArray(R"({"arg":{"baud":38400,"pluginName":""},"call":"n2c.set"})");
+    const struct
+    {
+        const char *baud;
+        const char *mode;
+        const char *request;
+    } rows[] = {
+        {"115200", "网络字节协议",
+         R"({"arg":{"baud":115200,"pluginName":"OvUdp485"},"call":"n2c.set"})"},
+        {"9600", "JSON协议", R"({"arg":{"baud":9600,"pluginName":"OvTcp485"},"call":"n2c.set"})"},
+        {"4800", "485字节协议",
+         R"({"arg":{"baud":4800,"pluginName":"OvCom485"},"call":"n2c.set"})"},
+        {"19200", "TEMO协议", R"({"arg":{"baud":19200,"pluginName":"Net485"},"call":"n2c.set"})"},
+        {"38400", "其他", R"({"arg":{"baud":38400,"pluginName":""},"call":"n2c.set"})"},
+    };
+    for (const auto &row : rows)
+        QTest::addRow("%s %s", row.baud, row.mode)
+            << row.baud << row.mode << QByteArray(row.request);
 }
 
 void TestN2cForm::setRequest()
