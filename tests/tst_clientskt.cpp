@@ -1,9 +1,769 @@
+#include "clientskt.h"
+#include "codec.h"
+
+#include <QMutex>
+#include <QNetworkDatagram>
+#include <QProcess>
+#include <QScopeGuard>
+#include <QSemaphore>
+#include <QTcpServer>
+#include <QThread>
 #include <QtTest>
 
-class TestClientskt : public QObject
+#include <memory>
+
+namespace {
+
+const QHostAddress loopback(QHostAddress::LocalHost);
+
+// Every signal of a channel as one line, in the order they came.
+class Recorder : public QObject
 {
-    Q_OBJECT
+public:
+    explicit Recorder(ClientSkt *channel)
+    {
+        connect(channel, &ClientSkt::message, this,
+                [this](const QString &msg) { events << "message " + msg; });
+        connect(channel, &ClientSkt::dumpbin, this,
+                [this](const QString &title, const char *data, quint32 len) {
+                    events << "dump " + title + ' ' + hex(data, len);
+                });
+        connect(channel, &ClientSkt::countSend, this,
+                [this](qint32 bytes) { events << "countSend " + QString::number(bytes); });
+        connect(channel, &ClientSkt::countRecv, this,
+                [this](qint32 bytes) { events << "countRecv " + QString::number(bytes); });
+        connect(channel, &ClientSkt::unpluged, this, [this] { events << "unpluged"; });
+        if (auto *udp = qobject_cast<ClientSktUdp *>(channel))
+            connect(udp, &ClientSktUdp::newRecvData, this,
+                    [this](const QString &ip, quint16 port, const char *data, qint32 len) {
+                        events << "newRecvData " + ip + ' ' + QString::number(port) + ' '
+                                + hex(data, static_cast<quint32>(len));
+                    });
+    }
+
+    static QString hex(const char *data, quint32 len)
+    {
+        return QString::fromLatin1(QByteArray(data, static_cast<int>(len)).toHex());
+    }
+
+    // The events after the first n, which the test has already looked at.
+    QStringList after(int n) const { return events.mid(n); }
+
+    QStringList events;
 };
 
-QTEST_MAIN(TestClientskt)
+// The far end of a TCP channel: a server on 127.0.0.1 that keeps what it reads.
+class TcpPeer : public QObject
+{
+public:
+    bool listen() { return server.listen(loopback); }
+    quint16 port() const { return server.serverPort(); }
+
+    // The kernel completes the handshake, so this may block while the channel's loop waits.
+    bool accept()
+    {
+        if (!server.waitForNewConnection(10000))
+            return false;
+        connection = server.nextPendingConnection();
+        connect(connection, &QTcpSocket::readyRead, this,
+                [this] { received += connection->readAll(); });
+        return true;
+    }
+
+    QTcpServer server;
+    QTcpSocket *connection = nullptr;
+    QByteArray received;
+};
+
+// A peer that pushes a whole payload from its own thread, at the pace TCP allows, and keeps
+// the connection until the channel ends it.
+class BulkSender : public QThread
+{
+public:
+    explicit BulkSender(const QByteArray &payload)
+        : payload(payload)
+    {
+    }
+
+    quint16 port()
+    {
+        listening.acquire();
+        return listenPort;
+    }
+
+protected:
+    void run() override
+    {
+        QTcpServer server;
+        server.listen(loopback);
+        listenPort = server.serverPort();
+        listening.release();
+        if (!server.waitForNewConnection(30000))
+            return;
+        QTcpSocket *peer = server.nextPendingConnection();
+        peer->write(payload);
+        while (peer->bytesToWrite() > 0 && peer->waitForBytesWritten(30000)) { }
+        peer->waitForDisconnected(60000);
+    }
+
+private:
+    const QByteArray payload;
+    QSemaphore listening;
+    quint16 listenPort = 0;
+};
+
+// The far end of a UDP channel on 127.0.0.1, keeping every datagram it gets.
+class UdpPeer : public QObject
+{
+public:
+    bool bind(quint16 port = 0)
+    {
+        connect(&socket, &QUdpSocket::readyRead, this, [this] {
+            while (socket.hasPendingDatagrams())
+                received << socket.receiveDatagram();
+        });
+        return socket.bind(loopback, port, QAbstractSocket::DontShareAddress);
+    }
+    quint16 port() const { return socket.localPort(); }
+
+    QUdpSocket socket;
+    QList<QNetworkDatagram> received;
+};
+
+bool inIsolatedNetwork()
+{
+    return qEnvironmentVariableIsSet("ISOLATED_PEER_PID");
+}
+
+const char isolatedOnly[] = "broadcasts and the peer host need the isolated network: run the "
+                            "test through tools/isolated (make test does)";
+
+const QHostAddress peerHost(QStringLiteral("198.51.100.2"));
+constexpr quint16 deviceTcpPort = 20081; // away from the ports the workbench uses by default
+constexpr quint16 deviceUdpPort = 20061;
+const QByteArray deviceReply = QByteArray::fromHex("c0ffee");
+
+// The simulated music device, on the peer host of the isolated network while this lives.
+class MusicDevice : public QObject
+{
+public:
+    MusicDevice()
+    {
+        connect(&process, &QProcess::readyReadStandardOutput, this, [this] {
+            while (process.canReadLine())
+                lines << QString::fromLatin1(process.readLine().trimmed());
+        });
+        process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        process.start(QStringLiteral(ISOLATED_TOOL),
+                      {"--peer", MUSIC_DEVICE, "--tcp", QString::number(deviceTcpPort), "--udp",
+                       QString::number(deviceUdpPort), "--reply",
+                       QString::fromLatin1(deviceReply.toHex())});
+    }
+    ~MusicDevice() override
+    {
+        process.kill();
+        process.waitForFinished();
+    }
+
+    bool ready() const
+    {
+        return lines.contains(
+            QStringLiteral("ready tcp %1 udp %2").arg(deviceTcpPort).arg(deviceUdpPort));
+    }
+
+    // Where the device got these bytes from ("ip:port"); empty while it has not got them.
+    QString senderOf(const char *kind, const QByteArray &bytes) const
+    {
+        for (const QString &line : lines) {
+            const QStringList fields = line.split(' ');
+            if (fields.size() == 3 && fields[0] == kind && fields[2] == bytes.toHex())
+                return fields[1];
+        }
+        return {};
+    }
+
+    QProcess process;
+    QStringList lines;
+};
+
+} // namespace
+
+class TestClientSkt : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void tcpSendsBytesOfEachMode_data();
+    void tcpSendsBytesOfEachMode();
+    void tcpSendsWhileConnecting();
+    void tcpBadBufferSendsNothing();
+    void tcpReportsEachReadOnce();
+    void tcpEnd_data();
+    void tcpEnd();
+    void tcpRefusedConnection();
+    void tcpDeletedWhileConnected();
+    void tcpLargeTransferWhileOwnerBusy_data();
+    void tcpLargeTransferWhileOwnerBusy();
+
+    void udpBindFallback_data();
+    void udpBindFallback();
+    void udpBothBindsFail();
+    void udpInvalidEndpoint_data();
+    void udpInvalidEndpoint();
+    void udpSendsOneDatagram_data();
+    void udpSendsOneDatagram();
+    void udpReceivesFromIPv4Sender_data();
+    void udpReceivesFromIPv4Sender();
+    void udpUnplug();
+    void udpRefusedDatagram_data();
+    void udpRefusedDatagram();
+
+    void broadcastFindsDevice_data();
+    void broadcastFindsDevice();
+    void deviceAnswersCalls_data();
+    void deviceAnswersCalls();
+};
+
+void TestClientSkt::tcpSendsBytesOfEachMode_data()
+{
+    QTest::addColumn<QByteArray>("data");
+    QTest::addColumn<int>("mode");
+    QTest::addColumn<QByteArray>("wire");
+
+    const QByteArray workedExample = R"({"call":"player.info","to":"192.168.1.23"})";
+    const auto frame
+        = [](const char *head, const QByteArray &payload, const char *check) -> QByteArray {
+        return QByteArray::fromHex(head) + payload + QByteArray::fromHex(check);
+    };
+
+    QTest::newRow("text with a hex group")
+        << QByteArray("hello[0D 0A]") << 0 << QByteArray("hello\r\n");
+    QTest::newRow("unclosed group, lone digit dropped")
+        << QByteArray("[41 4") << 0 << QByteArray("A");
+    QTest::newRow("text ends at a zero byte") << QByteArray("AB\0CD", 5) << 0 << QByteArray("AB");
+    QTest::newRow("utf-8 text") << QByteArray("\xC3\xA9") << 0 << QByteArray("\xC3\xA9");
+    QTest::newRow("empty") << QByteArray() << 0 << QByteArray();
+    QTest::newRow("unknown mode bits ignored") << QByteArray("[41]") << 0xDE << QByteArray("A");
+    QTest::newRow("prefix on text")
+        << QByteArray("[ce 00 ce]") << 0x20 << QByteArray::fromHex("0003ce00ce");
+    QTest::newRow("prefix on nothing") << QByteArray() << 0x20 << QByteArray::fromHex("0000");
+    QTest::newRow("prefix on 300 bytes")
+        << QByteArray(300, 'a') << 0x20 << QByteArray::fromHex("012c") + QByteArray(300, 'a');
+    QTest::newRow("json worked example")
+        << workedExample << 0x01 << frame("0f17002f", workedExample, "2c");
+    QTest::newRow("json worked example with prefix")
+        << workedExample << 0x21 << frame("002f0f17002f", workedExample, "2c");
+    QTest::newRow("json without to") << QByteArray(R"({"call":"player.pause"})") << 0x01
+                                     << frame("0f00001c", R"({"call":"player.pause"})", "62");
+    QTest::newRow("json with numeric to") << QByteArray(R"({"call":"x","to":5})") << 0x01
+                                          << frame("0f000018", R"({"call":"x","to":5})", "69");
+    QTest::newRow("json to cut to 8 bits")
+        << QByteArray(R"({"to":"300"})") << 0x01 << frame("0f2c0011", R"({"to":"300"})", "26");
+    QTest::newRow("json to ending with a dot") << QByteArray(R"({"to":"192.168.1."})") << 0x01
+                                               << frame("0f000018", R"({"to":"192.168.1."})", "2a");
+    QTest::newRow("json empty object") << QByteArray("{}") << 0x01 << QByteArray("{}");
+    QTest::newRow("json array") << QByteArray("[1,2]") << 0x01 << QByteArray("[1,2]");
+    QTest::newRow("json mode, not json")
+        << QByteArray("not json[") << 0x01 << QByteArray("not json[");
+}
+
+void TestClientSkt::tcpSendsBytesOfEachMode()
+{
+    QFETCH(QByteArray, data);
+    QFETCH(int, mode);
+    QFETCH(QByteArray, wire);
+
+    TcpPeer peer;
+    QVERIFY2(peer.listen(), qPrintable(peer.server.errorString()));
+    ClientSktTcp channel;
+    Recorder recorder(&channel);
+    QVERIFY(channel.plug(loopback, peer.port()));
+    QVERIFY(peer.accept());
+    const QString opened
+        = QStringLiteral("message TCP connection to 127.0.0.1:%1 opened!").arg(peer.port());
+    QTRY_COMPARE(recorder.events, QStringList {opened});
+
+    QLoggingCategory::setFilterRules(QStringLiteral("quillon.channel.debug=true"));
+    const auto quiet = qScopeGuard([] { QLoggingCategory::setFilterRules(QString()); });
+    QTest::ignoreMessage(QtDebugMsg, QByteArray("send: \"" + wire.toHex() + "\"").constData());
+    channel.send(data, static_cast<quint8>(mode));
+
+    const QString title = QStringLiteral("[TCP]127.0.0.1:%1 <---").arg(peer.port());
+    QCOMPARE(recorder.after(1),
+             QStringList({"countSend " + QString::number(wire.size()),
+                          "dump " + title + ' ' + QString::fromLatin1(wire.toHex())}));
+    QTRY_COMPARE(peer.received, wire);
+}
+
+// The form sends its probe right after plugging, before the connection is up.
+void TestClientSkt::tcpSendsWhileConnecting()
+{
+    TcpPeer peer;
+    QVERIFY2(peer.listen(), qPrintable(peer.server.errorString()));
+    ClientSktTcp channel;
+    Recorder recorder(&channel);
+    QVERIFY(channel.plug(loopback, peer.port()));
+    QCOMPARE(channel.socket.state(), QAbstractSocket::ConnectingState);
+    channel.send("[ce 00 ce]", 0x20);
+
+    QCOMPARE(
+        recorder.events,
+        QStringList({"countSend 5",
+                     QStringLiteral("dump [TCP]127.0.0.1:%1 <--- 0003ce00ce").arg(peer.port())}));
+    QVERIFY(peer.accept());
+    QTRY_COMPARE(peer.received, QByteArray::fromHex("0003ce00ce"));
+    QCOMPARE(
+        recorder.after(2),
+        QStringList {
+            QStringLiteral("message TCP connection to 127.0.0.1:%1 opened!").arg(peer.port())});
+}
+
+void TestClientSkt::tcpBadBufferSendsNothing()
+{
+    TcpPeer peer;
+    QVERIFY2(peer.listen(), qPrintable(peer.server.errorString()));
+    ClientSktTcp channel;
+    Recorder recorder(&channel);
+    QVERIFY(channel.plug(loopback, peer.port()));
+    QVERIFY(peer.accept());
+    QTRY_COMPARE(recorder.events.size(), 1);
+
+    channel.send("[1]", 0x20);
+    QCOMPARE(recorder.after(1), QStringList {"message bad data format to send: ERROR[2]"});
+    channel.send("[42]", 0);
+    QTRY_COMPARE(peer.received, QByteArray("B"));
+}
+
+void TestClientSkt::tcpReportsEachReadOnce()
+{
+    TcpPeer peer;
+    QVERIFY2(peer.listen(), qPrintable(peer.server.errorString()));
+    ClientSktTcp channel;
+    Recorder recorder(&channel);
+    QVERIFY(channel.plug(loopback, peer.port()));
+    QVERIFY(peer.accept());
+    QTRY_COMPARE(recorder.events.size(), 1);
+
+    const QString title = QStringLiteral("dump [TCP]127.0.0.1:%1 ---> ").arg(peer.port());
+    peer.connection->write("hello");
+    QTRY_COMPARE(recorder.after(1), QStringList({"countRecv 5", title + "68656c6c6f"}));
+    peer.connection->write(QByteArray::fromHex("00ff"));
+    QTRY_COMPARE(recorder.after(3), QStringList({"countRecv 2", title + "00ff"}));
+}
+
+void TestClientSkt::tcpEnd_data()
+{
+    QTest::addColumn<bool>("peerCloses");
+    QTest::newRow("peer closes") << true;
+    QTest::newRow("user unplugs") << false;
+}
+
+void TestClientSkt::tcpEnd()
+{
+    QFETCH(bool, peerCloses);
+
+    TcpPeer peer;
+    QVERIFY2(peer.listen(), qPrintable(peer.server.errorString()));
+    ClientSktTcp channel;
+    Recorder recorder(&channel);
+    QSignalSpy unpluged(&channel, &ClientSkt::unpluged);
+    QVERIFY(unpluged.isValid());
+    QVERIFY(channel.plug(loopback, peer.port()));
+    QVERIFY(peer.accept());
+    QTRY_COMPARE(recorder.events.size(), 1);
+
+    QStringList expected;
+    if (peerCloses) {
+        peer.connection->close();
+        QVERIFY(unpluged.wait());
+        QVERIFY2(recorder.events.value(1).startsWith("message TCP socket error 1, "),
+                 qPrintable(recorder.events.join('\n')));
+        expected << recorder.events.value(1);
+    } else {
+        channel.unplug();
+    }
+    expected << "message TCP connection closed!"
+             << "unpluged";
+    QCOMPARE(recorder.after(1), expected);
+
+    // What is left of the channel until the form deletes it refuses to send.
+    QTest::ignoreMessage(QtWarningMsg, "QIODevice::write (QTcpSocket): device not open");
+    channel.send("[41]", 0);
+    QCOMPARE(recorder.events.last(),
+             QStringLiteral("message failed to send data to 127.0.0.1:%1 [0]").arg(peer.port()));
+}
+
+void TestClientSkt::tcpRefusedConnection()
+{
+    QTcpServer closedServer;
+    QVERIFY(closedServer.listen(loopback));
+    const quint16 port = closedServer.serverPort();
+    closedServer.close();
+
+    ClientSktTcp channel;
+    Recorder recorder(&channel);
+    QSignalSpy unpluged(&channel, &ClientSkt::unpluged);
+    QVERIFY(unpluged.isValid());
+    QVERIFY(channel.plug(loopback, port));
+    QTRY_COMPARE(unpluged.count(), 1);
+    QCOMPARE(recorder.events.size(), 2);
+    QVERIFY2(recorder.events.first().startsWith("message TCP socket error 0, "),
+             qPrintable(recorder.events.first()));
+    QCOMPARE(recorder.events.last(), QString("unpluged"));
+}
+
+void TestClientSkt::tcpDeletedWhileConnected()
+{
+    TcpPeer peer;
+    QVERIFY2(peer.listen(), qPrintable(peer.server.errorString()));
+    auto *channel = new ClientSktTcp;
+    Recorder recorder(channel);
+    QVERIFY(channel->plug(loopback, peer.port()));
+    QVERIFY(peer.accept());
+    QTRY_COMPARE(recorder.events.size(), 1);
+
+    delete channel; // its socket reports the disconnection while it goes
+    QCOMPARE(recorder.events.size(), 1);
+}
+
+void TestClientSkt::tcpLargeTransferWhileOwnerBusy_data()
+{
+    QTest::addColumn<bool>("nestedLoop");
+    // The window does a long piece of work while data keeps coming.
+    QTest::newRow("owner blocked") << false;
+    // The window runs events inside a report: Qt keeps reading, but raises no readyRead.
+    QTest::newRow("owner runs a nested loop") << true;
+}
+
+void TestClientSkt::tcpLargeTransferWhileOwnerBusy()
+{
+    QFETCH(bool, nestedLoop);
+
+    QByteArray payload(8 * 1024 * 1024, Qt::Uninitialized);
+    for (int i = 0; i < payload.size(); ++i)
+        payload[i] = static_cast<char>(i % 251); // a prime period shows lost or reordered pieces
+    BulkSender sender(payload);
+    sender.start();
+    const auto stopSender = qScopeGuard([&sender] { sender.wait(); });
+
+    ClientSktTcp channel;
+    QByteArray received;
+    qint64 counted = 0;
+    int counts = 0;
+    int dumps = 0;
+    qint64 largestPiece = 0;
+    connect(&channel, &ClientSkt::countRecv, this, [&](qint32 bytes) {
+        counted += bytes;
+        if (++counts > 3)
+            return;
+        if (nestedLoop)
+            QTest::qWait(300);
+        else
+            QThread::msleep(300);
+    });
+    connect(&channel, &ClientSkt::dumpbin, this,
+            [&](const QString &, const char *data, quint32 len) {
+                received.append(data, static_cast<int>(len));
+                largestPiece = qMax<qint64>(largestPiece, len);
+                ++dumps;
+            });
+    QVERIFY(channel.plug(loopback, sender.port()));
+
+    QTRY_COMPARE_WITH_TIMEOUT(received.size(), payload.size(), 20000);
+    QVERIFY(received == payload);
+    QCOMPARE(counted, payload.size());
+    QCOMPARE(counts, dumps);
+    QVERIFY2(largestPiece <= receiveLimit, qPrintable(QString::number(largestPiece)));
+    QCOMPARE(channel.socket.readBufferSize(), receiveLimit);
+    channel.unplug();
+}
+
+void TestClientSkt::udpBindFallback_data()
+{
+    QTest::addColumn<quint16>("takenPort");
+    QTest::newRow("next port up") << quint16(0);
+    QTest::newRow("65535 wraps to a free port") << quint16(65535);
+}
+
+void TestClientSkt::udpBindFallback()
+{
+    QFETCH(quint16, takenPort);
+
+    UdpPeer peer; // holds the channel's own port, as a device on this machine would
+    QVERIFY2(peer.bind(takenPort), qPrintable(peer.socket.errorString()));
+    ClientSktUdp channel;
+    Recorder recorder(&channel);
+    QVERIFY(channel.plug(loopback, peer.port()));
+
+    const quint16 localPort = channel.channelSocket.localPort();
+    if (takenPort == 0)
+        QCOMPARE(localPort, peer.port() + 1);
+    else
+        QVERIFY2(localPort != 0 && localPort != takenPort, qPrintable(QString::number(localPort)));
+    QCOMPARE(recorder.events,
+             QStringList {QStringLiteral("message UDP channel from %1 to 127.0.0.1:%2 opened!")
+                              .arg(peerAddressText(firstLocalIPv4().ip()))
+                              .arg(peer.port())});
+    channel.send("[41]", 0);
+    QTRY_COMPARE(peer.received.size(), 1);
+    QCOMPARE(peer.received.first().data(), QByteArray("A"));
+    QCOMPARE(peer.received.first().senderPort(), localPort);
+}
+
+void TestClientSkt::udpBothBindsFail()
+{
+    QUdpSocket first;
+    QUdpSocket second;
+    for (int attempt = 0; attempt < 20 && second.state() != QAbstractSocket::BoundState;
+         ++attempt) {
+        first.close();
+        QVERIFY(first.bind(QHostAddress::Any, 0, QAbstractSocket::DontShareAddress));
+        second.bind(QHostAddress::Any, first.localPort() + 1, QAbstractSocket::DontShareAddress);
+    }
+    QCOMPARE(second.state(), QAbstractSocket::BoundState);
+
+    ClientSktUdp channel;
+    Recorder recorder(&channel);
+    QVERIFY(!channel.plug(loopback, first.localPort()));
+    QCOMPARE(recorder.events.size(), 1);
+    const QString failure = QStringLiteral("message UDP channel to 127.0.0.1:%1 opened faile, ")
+                                .arg(first.localPort());
+    QVERIFY2(recorder.events.first().startsWith(failure) && recorder.events.first().endsWith('!'),
+             qPrintable(recorder.events.first()));
+}
+
+void TestClientSkt::udpInvalidEndpoint_data()
+{
+    QTest::addColumn<bool>("plugged");
+    QTest::addColumn<QString>("endpoint");
+    QTest::newRow("never plugged") << false << ":0";
+    QTest::newRow("port 0") << true << "127.0.0.1:0";
+}
+
+void TestClientSkt::udpInvalidEndpoint()
+{
+    QFETCH(bool, plugged);
+    QFETCH(QString, endpoint);
+
+    ClientSktUdp channel;
+    if (plugged)
+        QVERIFY(channel.plug(loopback, 0));
+    Recorder recorder(&channel);
+    channel.send("[41]", 0);
+    QCOMPARE(recorder.events,
+             QStringList {"message failed to send data, invalid ip or port " + endpoint});
+}
+
+void TestClientSkt::udpSendsOneDatagram_data()
+{
+    QTest::addColumn<QByteArray>("data");
+    QTest::addColumn<int>("mode");
+    QTest::addColumn<QByteArray>("datagram");
+    QTest::newRow("text") << QByteArray("hi[0d 0a]") << 0 << QByteArray("hi\r\n");
+    QTest::newRow("empty") << QByteArray() << 0 << QByteArray();
+    QTest::newRow("json frame") << QByteArray("{}") << 0x01 << QByteArray("{}");
+}
+
+void TestClientSkt::udpSendsOneDatagram()
+{
+    QFETCH(QByteArray, data);
+    QFETCH(int, mode);
+    QFETCH(QByteArray, datagram);
+
+    UdpPeer peer;
+    QVERIFY2(peer.bind(), qPrintable(peer.socket.errorString()));
+    ClientSktUdp channel;
+    QVERIFY(channel.plug(loopback, peer.port()));
+    Recorder recorder(&channel);
+    channel.send(data, static_cast<quint8>(mode));
+
+    QCOMPARE(recorder.events,
+             QStringList({"countSend " + QString::number(datagram.size()),
+                          QStringLiteral("dump [UDP]127.0.0.1:%1 <--- ").arg(peer.port())
+                              + QString::fromLatin1(datagram.toHex())}));
+    QTRY_COMPARE(peer.received.size(), 1);
+    QCOMPARE(peer.received.first().data(), datagram);
+}
+
+void TestClientSkt::udpReceivesFromIPv4Sender_data()
+{
+    QTest::addColumn<QByteArray>("datagram");
+    QTest::newRow("bytes") << QByteArray("hi\0", 3);
+    QTest::newRow("empty") << QByteArray();
+}
+
+void TestClientSkt::udpReceivesFromIPv4Sender()
+{
+    QFETCH(QByteArray, datagram);
+
+    UdpPeer peer;
+    QVERIFY2(peer.bind(), qPrintable(peer.socket.errorString()));
+    ClientSktUdp channel;
+    QVERIFY(channel.plug(loopback, peer.port()));
+    Recorder recorder(&channel);
+    QCOMPARE(peer.socket.writeDatagram(datagram, loopback, channel.channelSocket.localPort()),
+             datagram.size());
+
+    // The channel socket takes IPv4 and IPv6; an IPv4 sender still shows as plain IPv4.
+    const QString hex = QString::fromLatin1(datagram.toHex());
+    QTRY_COMPARE(recorder.events,
+                 QStringList({"countRecv " + QString::number(datagram.size()),
+                              QStringLiteral("dump [UDP]127.0.0.1:%1 ---> ").arg(peer.port()) + hex,
+                              QStringLiteral("newRecvData 127.0.0.1 %1 ").arg(peer.port()) + hex}));
+}
+
+void TestClientSkt::udpUnplug()
+{
+    UdpPeer peer;
+    QVERIFY2(peer.bind(), qPrintable(peer.socket.errorString()));
+    ClientSktUdp channel;
+    QVERIFY(channel.plug(loopback, peer.port()));
+    const quint16 localPort = channel.channelSocket.localPort();
+    Recorder recorder(&channel);
+    channel.unplug();
+    QCOMPARE(recorder.events, QStringList({"message UDP channel closed!", "unpluged"}));
+    QCOMPARE(channel.channelSocket.state(), QAbstractSocket::UnconnectedState);
+    QVERIFY(localPort != 0);
+}
+
+void TestClientSkt::udpRefusedDatagram_data()
+{
+    QTest::addColumn<bool>("broadcast");
+    QTest::newRow("channel socket unplugs") << false;
+    QTest::newRow("broadcast socket stays") << true;
+}
+
+// A datagram larger than UDP allows is refused inside the send. The form holds a non-recursive
+// lock around each send, so the channel's end must reach it after the send returns.
+void TestClientSkt::udpRefusedDatagram()
+{
+    QFETCH(bool, broadcast);
+    if (broadcast && !inIsolatedNetwork())
+        QSKIP(isolatedOnly);
+
+    UdpPeer peer;
+    QVERIFY2(peer.bind(), qPrintable(peer.socket.errorString()));
+    ClientSktUdp channel;
+    if (!broadcast)
+        QVERIFY(channel.plug(loopback, peer.port()));
+    Recorder recorder(&channel);
+    QMutex formLock;
+    bool lockFreeAtUnplug = false;
+    connect(&channel, &ClientSkt::unpluged, this, [&] {
+        lockFreeAtUnplug = formLock.tryLock();
+        if (lockFreeAtUnplug)
+            formLock.unlock();
+    });
+
+    const QByteArray tooLarge(70000, 'a');
+    formLock.lock();
+    if (broadcast)
+        channel.boardcastSend(peer.port(), QString::fromLatin1(tooLarge), 0);
+    else
+        channel.send(tooLarge, 0);
+    formLock.unlock();
+
+    const QString target
+        = broadcast ? QStringLiteral("255.255.255.255") : QStringLiteral("127.0.0.1");
+    const QString failure
+        = QStringLiteral("message failed to send data to %1:%2 [0]").arg(target).arg(peer.port());
+    if (broadcast) {
+        QCOMPARE(recorder.events, QStringList {failure});
+        return;
+    }
+    QCOMPARE(recorder.events.size(), 3);
+    QVERIFY2(recorder.events.first().startsWith("message UDP socket error "),
+             qPrintable(recorder.events.first()));
+    QCOMPARE(recorder.after(1), QStringList({"message UDP channel closed!", failure}));
+    QTRY_COMPARE(recorder.events.size(), 4);
+    QCOMPARE(recorder.events.last(), QString("unpluged"));
+    QVERIFY(lockFreeAtUnplug);
+}
+
+void TestClientSkt::broadcastFindsDevice_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("mode");
+    QTest::addColumn<QByteArray>("datagram");
+    QTest::newRow("probe") << "[ce 00 ce]" << 0 << QByteArray::fromHex("ce00ce");
+    // A broadcast never takes the length prefix.
+    QTest::newRow("json call with prefix flag") << R"({"call":"system.info"})" << 0x21
+                                                << QByteArray::fromHex("0f00001b")
+            + R"({"call":"system.info"})" + QByteArray::fromHex("0f");
+}
+
+void TestClientSkt::broadcastFindsDevice()
+{
+    QFETCH(QString, text);
+    QFETCH(int, mode);
+    QFETCH(QByteArray, datagram);
+    if (!inIsolatedNetwork())
+        QSKIP(isolatedOnly);
+
+    MusicDevice device;
+    QTRY_VERIFY_WITH_TIMEOUT(device.ready(), 10000);
+    ClientSktUdp channel; // never plugged: broadcasting needs no endpoint
+    Recorder recorder(&channel);
+    QLoggingCategory::setFilterRules(QStringLiteral("quillon.channel.debug=true"));
+    const auto quiet = qScopeGuard([] { QLoggingCategory::setFilterRules(QString()); });
+    QTest::ignoreMessage(QtDebugMsg,
+                         QByteArray("boardcast: \"" + datagram.toHex() + "\"").constData());
+    channel.boardcastSend(deviceUdpPort, text, static_cast<quint8>(mode));
+
+    const QString hex = QString::fromLatin1(datagram.toHex());
+    const QString answer = datagram == QByteArray::fromHex("ce00ce") ? "ef00ef" : "c0ffee";
+    const QString from = QStringLiteral("198.51.100.2 %1 ").arg(deviceUdpPort);
+    QTRY_COMPARE(recorder.events.size(), 5);
+    QCOMPARE(
+        recorder.events,
+        QStringList({"countSend " + QString::number(datagram.size()),
+                     QStringLiteral("dump [UDP]255.255.255.255:%1 <--- ").arg(deviceUdpPort) + hex,
+                     "countRecv 3",
+                     QStringLiteral("dump [UDP]198.51.100.2:%1 ---> ").arg(deviceUdpPort) + answer,
+                     "newRecvData " + from + answer}));
+    QTRY_VERIFY(!device.senderOf("udp", datagram).isEmpty());
+    QVERIFY(device.senderOf("udp", datagram).startsWith("198.51.100.1:"));
+}
+
+void TestClientSkt::deviceAnswersCalls_data()
+{
+    QTest::addColumn<bool>("tcp");
+    QTest::newRow("tcp") << true;
+    QTest::newRow("udp") << false;
+}
+
+void TestClientSkt::deviceAnswersCalls()
+{
+    QFETCH(bool, tcp);
+    if (!inIsolatedNetwork())
+        QSKIP(isolatedOnly);
+
+    MusicDevice device;
+    QTRY_VERIFY_WITH_TIMEOUT(device.ready(), 10000);
+    std::unique_ptr<ClientSkt> channel;
+    if (tcp)
+        channel = std::make_unique<ClientSktTcp>();
+    else
+        channel = std::make_unique<ClientSktUdp>();
+    QSignalSpy received(channel.get(), &ClientSkt::countRecv);
+    QVERIFY(received.isValid());
+    QVERIFY(channel->plug(peerHost, tcp ? deviceTcpPort : deviceUdpPort));
+    const QByteArray call = R"({"call":"player.info","to":"192.168.1.23"})";
+    channel->send(call, tcp ? 0x21 : 0x01);
+
+    QVERIFY(received.wait(10000));
+    QCOMPARE(received.first().first().toInt(), deviceReply.size());
+    const QByteArray wire = (tcp ? QByteArray::fromHex("002f") : QByteArray())
+        + QByteArray::fromHex("0f17002f") + call + QByteArray::fromHex("2c");
+    const char *kind = tcp ? "tcp" : "udp";
+    QTRY_VERIFY(!device.senderOf(kind, wire).isEmpty());
+    const QString from = device.senderOf(kind, wire);
+    // A UDP channel sends from the device's own port number when that is free here.
+    if (tcp)
+        QVERIFY2(from.startsWith("198.51.100.1:"), qPrintable(from));
+    else
+        QCOMPARE(from, QStringLiteral("198.51.100.1:%1").arg(deviceUdpPort));
+}
+
+QTEST_GUILESS_MAIN(TestClientSkt)
 #include "tst_clientskt.moc"

@@ -1,1 +1,349 @@
 #include "clientskt.h"
+
+#include "codec.h"
+#include "trace.h"
+
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QScopedValueRollback>
+
+namespace {
+
+// A non-empty JSON object goes out as a device frame addressed by the last dotted part of its
+// "to" text; anything else goes out as it is.
+QByteArray jsonPayload(const QByteArray &utf8)
+{
+    const QJsonObject call = QJsonDocument::fromJson(utf8).object();
+    if (call.isEmpty())
+        return utf8;
+    const QString to = call.value(QLatin1String("to")).toString();
+    return buildFrame(utf8, to.section(QLatin1Char('.'), -1).toInt());
+}
+
+// The buffer as text, up to its first zero byte.
+QString textBeforeZero(const QByteArray &data)
+{
+    const auto size = qstrnlen(data.constData(), static_cast<uint>(data.size()));
+    return QString::fromUtf8(data.constData(), static_cast<int>(size));
+}
+
+QByteArray lengthPrefix(int count)
+{
+    const char prefix[] = {static_cast<char>((count >> 8) & 0xFF), static_cast<char>(count & 0xFF)};
+    return QByteArray(prefix, sizeof prefix);
+}
+
+QString sendFailure(const QHostAddress &to, quint16 toPort, qint64 taken)
+{
+    return QStringLiteral("failed to send data to %1:%2 [%3]")
+        .arg(to.toString(), QString::number(toPort), QString::number(taken));
+}
+
+QString socketFailure(const QString &kind, const QAbstractSocket &source)
+{
+    return QStringLiteral("%1 socket error %2, %3")
+        .arg(kind, QString::number(source.error()), source.errorString());
+}
+
+} // namespace
+
+ClientSkt::ClientSkt(QObject *parent)
+    : QObject(parent)
+{
+}
+
+QString ClientSkt::name() const
+{
+    return QStringLiteral("General");
+}
+
+void ClientSkt::transmitTo(quint16, const QByteArray &) { }
+
+bool ClientSkt::plug(const QHostAddress &remoteAddress, quint16 remotePort)
+{
+    address = remoteAddress;
+    port = remotePort;
+    return open();
+}
+
+void ClientSkt::unplug()
+{
+    close();
+    // A UDP socket reports a refused datagram inside the send, while the form holds its
+    // non-recursive lock around it: the end is then reported from the event loop.
+    if (sending)
+        QMetaObject::invokeMethod(
+            this, [this] { emit unpluged(); }, Qt::QueuedConnection);
+    else
+        emit unpluged();
+}
+
+void ClientSkt::send(const QByteArray &data, quint8 mode)
+{
+    QByteArray bytes;
+    if (mode & ModeJson)
+        bytes = jsonPayload(data);
+    else if (!parseOrReport(textBeforeZero(data), bytes))
+        return;
+    if (mode & ModeLengthPrefix)
+        bytes.prepend(lengthPrefix(bytes.size()));
+    qCDebug(lcChannel) << "send:" << bytes.toHex();
+    const QScopedValueRollback<bool> inSend(sending, true);
+    transmit(bytes);
+}
+
+void ClientSkt::boardcastSend(quint16 broadcastPort, const QString &text, quint8 mode)
+{
+    QByteArray bytes;
+    if (mode & ModeJson)
+        bytes = jsonPayload(text.toUtf8());
+    else if (!parseOrReport(text, bytes))
+        return;
+    qCDebug(lcChannel) << "boardcast:" << bytes.toHex();
+    const QScopedValueRollback<bool> inSend(sending, true);
+    transmitTo(broadcastPort, bytes);
+}
+
+void ClientSkt::dump(const QHostAddress &peer, quint16 peerPort, const char *data, qint32 len,
+                     bool outgoing, bool tcp)
+{
+    const QString title = QStringLiteral("[%4]%2:%3 %1")
+                              .arg(outgoing ? QStringLiteral("<---") : QStringLiteral("--->"),
+                                   peerAddressText(peer), QString::number(peerPort),
+                                   tcp ? QStringLiteral("TCP") : QStringLiteral("UDP"));
+    emit dumpbin(title, data, static_cast<quint32>(len));
+}
+
+bool ClientSkt::parseOrReport(const QString &text, QByteArray &bytes)
+{
+    QString error;
+    if (parseSendBuffer(text, bytes, error))
+        return true;
+    emit message(QStringLiteral("bad data format to send: ") + error);
+    return false;
+}
+
+ClientSktTcp::ClientSktTcp(QObject *parent)
+    : ClientSkt(parent)
+{
+    // Qt stops reading at this size, so the rest waits in the system and TCP slows the sender.
+    socket.setReadBufferSize(receiveLimit);
+}
+
+ClientSktTcp::~ClientSktTcp()
+{
+    // Destroying a connected socket emits disconnected(): none of our slots may run after this.
+    socket.disconnect(this);
+}
+
+QString ClientSktTcp::name() const
+{
+    return QStringLiteral("TCP");
+}
+
+bool ClientSktTcp::open()
+{
+    connect(&socket, &QTcpSocket::readyRead, this, &ClientSktTcp::newData);
+    connect(&socket, &QTcpSocket::disconnected, this, &ClientSktTcp::closed);
+    connect(&socket, &QTcpSocket::connected, this, &ClientSktTcp::asynConn);
+    connect(&socket, &QTcpSocket::errorOccurred, this, &ClientSktTcp::error);
+    socket.connectToHost(address, port, QIODevice::ReadWrite);
+    return true;
+}
+
+void ClientSktTcp::close()
+{
+    // Closed before the cut, so the disconnection it causes still reports "closed".
+    socket.close();
+    socket.disconnect(this);
+}
+
+void ClientSktTcp::transmit(const QByteArray &bytes)
+{
+    const qint64 size = bytes.size();
+    qint64 written = 0;
+    while (written < size) {
+        const qint64 step = socket.write(bytes.constData() + written, size - written);
+        if (step <= 0)
+            break;
+        written += step;
+    }
+    if (written != size) {
+        emit message(sendFailure(address, port, written));
+        return;
+    }
+    emit countSend(static_cast<qint32>(size));
+    // Bytes written while connecting wait for an endpoint the socket does not name yet.
+    const bool named = !socket.peerAddress().isNull();
+    dump(named ? socket.peerAddress() : address, named ? socket.peerPort() : port,
+         bytes.constData(), static_cast<qint32>(size), true, true);
+}
+
+void ClientSktTcp::asynConn()
+{
+    emit message(QStringLiteral("TCP connection to %1:%2 opened!")
+                     .arg(address.toString(), QString::number(port)));
+}
+
+void ClientSktTcp::newData()
+{
+    auto *source = qobject_cast<QTcpSocket *>(sender());
+    if (!source)
+        return;
+    // Qt raises readyRead only for data new to its buffer: whatever waits is taken now, also
+    // what came in while the receivers of the previous piece ran.
+    do {
+        if (!readPiece(*source))
+            return;
+    } while (source->bytesAvailable() > 0);
+}
+
+// Reads one piece of at most receiveLimit bytes and reports it; false when nothing could be read.
+bool ClientSktTcp::readPiece(QTcpSocket &source)
+{
+    qint64 size = qMin(source.bytesAvailable(), receiveLimit);
+    char *buffer = allocReceiveBuffer(size, receiveLimit);
+    if (!buffer)
+        return false;
+    qint64 total = 0;
+    while (total < size) {
+        const qint64 got = source.read(buffer + total, size - total);
+        if (got < 0) {
+            freeReceiveBuffer(buffer);
+            return false;
+        }
+        if (got == 0)
+            break;
+        total += got;
+    }
+    emit countRecv(static_cast<qint32>(total));
+    dump(source.peerAddress(), source.peerPort(), buffer, static_cast<qint32>(total), false, true);
+    freeReceiveBuffer(buffer);
+    return true;
+}
+
+void ClientSktTcp::closed()
+{
+    emit message(QStringLiteral("TCP connection closed!"));
+}
+
+void ClientSktTcp::error()
+{
+    auto *source = qobject_cast<QTcpSocket *>(sender());
+    if (!source)
+        return;
+    emit message(socketFailure(QStringLiteral("TCP"), *source));
+    unplug();
+}
+
+ClientSktUdp::ClientSktUdp(QObject *parent)
+    : ClientSkt(parent)
+{
+    connect(&broadcastSocket, &QUdpSocket::readyRead, this, &ClientSktUdp::newData);
+}
+
+ClientSktUdp::~ClientSktUdp()
+{
+    channelSocket.disconnect(this);
+    broadcastSocket.disconnect(this);
+}
+
+QString ClientSktUdp::name() const
+{
+    return QStringLiteral("UDP");
+}
+
+bool ClientSktUdp::open()
+{
+    channelSocket.disconnect(this);
+    // The device's own port when it is free; a device on this machine keeps it to itself.
+    if (!bindChannelSocket(port) && !bindChannelSocket(static_cast<quint16>(port + 1))) {
+        emit message(
+            QStringLiteral("UDP channel to %1:%2 opened faile, %3!")
+                .arg(address.toString(), QString::number(port), channelSocket.errorString()));
+        return false;
+    }
+    connect(&channelSocket, &QUdpSocket::readyRead, this, &ClientSktUdp::newData);
+    connect(&channelSocket, &QUdpSocket::errorOccurred, this, &ClientSktUdp::error);
+    emit message(QStringLiteral("UDP channel from %1 to %2:%3 opened!")
+                     .arg(peerAddressText(firstLocalIPv4().ip()), address.toString(),
+                          QString::number(port)));
+    return true;
+}
+
+bool ClientSktUdp::bindChannelSocket(quint16 localPort)
+{
+    return channelSocket.bind(QHostAddress::Any, localPort, QAbstractSocket::DontShareAddress);
+}
+
+void ClientSktUdp::close()
+{
+    channelSocket.close();
+    channelSocket.disconnect(this);
+    emit message(QStringLiteral("UDP channel closed!"));
+}
+
+void ClientSktUdp::transmit(const QByteArray &bytes)
+{
+    if (address.isNull() || port == 0) {
+        emit message(QStringLiteral("failed to send data, invalid ip or port %1:%2")
+                         .arg(address.toString(), QString::number(port)));
+        return;
+    }
+    sendDatagrams(channelSocket, address, port, bytes);
+}
+
+void ClientSktUdp::transmitTo(quint16 broadcastPort, const QByteArray &bytes)
+{
+    sendDatagrams(broadcastSocket, QHostAddress(QHostAddress::Broadcast), broadcastPort, bytes);
+}
+
+void ClientSktUdp::sendDatagrams(QUdpSocket &socket, const QHostAddress &to, quint16 toPort,
+                                 const QByteArray &bytes)
+{
+    const qint64 size = bytes.size();
+    qint64 taken = 0;
+    qint64 step = 0;
+    // What the system takes in part goes on as further datagrams; an empty one is sent too.
+    do {
+        step = socket.writeDatagram(bytes.constData() + taken, size - taken, to, toPort);
+        if (step > 0)
+            taken += step;
+    } while (step > 0 && taken < size);
+    if (step < 0 || taken != size) {
+        emit message(sendFailure(to, toPort, taken));
+        return;
+    }
+    emit countSend(static_cast<qint32>(size));
+    dump(to, toPort, bytes.constData(), static_cast<qint32>(size), true, false);
+}
+
+void ClientSktUdp::newData()
+{
+    auto *source = qobject_cast<QUdpSocket *>(sender());
+    if (!source)
+        return;
+    qint64 size = source->pendingDatagramSize();
+    char *buffer = allocReceiveBuffer(size, receiveLimit);
+    if (!buffer)
+        return;
+    QHostAddress from;
+    quint16 fromPort = 0;
+    const qint64 got = source->readDatagram(buffer, size, &from, &fromPort);
+    if (got >= 0) {
+        const auto len = static_cast<qint32>(got);
+        emit countRecv(len);
+        dump(from, fromPort, buffer, len, false, false);
+        emit newRecvData(peerAddressText(from), fromPort, buffer, len);
+    }
+    freeReceiveBuffer(buffer);
+}
+
+void ClientSktUdp::error()
+{
+    auto *source = qobject_cast<QUdpSocket *>(sender());
+    if (!source)
+        return;
+    emit message(socketFailure(QStringLiteral("UDP"), *source));
+    unplug();
+}
