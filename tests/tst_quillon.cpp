@@ -10,6 +10,7 @@
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 
 namespace {
 
@@ -62,6 +63,7 @@ private slots:
     void mainWindow();
     void noteTextReachesNotepadFirst();
     void f10TogglesStayOnTop();
+    void f1OpensHelpModally();
 
 private:
     QString runProbe(const QString &program, const QStringList &args, const QString &cwd,
@@ -392,6 +394,34 @@ void TestQuillon::f10TogglesStayOnTop()
         QCOMPARE(window.windowFlags().testFlag(Qt::WindowStaysOnTopHint), onTop);
         QVERIFY(window.isVisible());
     }
+}
+
+void TestQuillon::f1OpensHelpModally()
+{
+    QMainWindow &window = m_app.mainWindow();
+    window.show();
+    QApplication::setActiveWindow(&window);
+    QVERIFY(QTest::qWaitForWindowActive(&window));
+
+    // F1 runs the dialog's own event loop: look at it from inside, press F1 there, and close it
+    // in any case so that a failure cannot leave the test waiting in that loop.
+    QWidget *modal = nullptr;
+    bool closedByF1 = false;
+    QTimer::singleShot(0, this, [&modal, &closedByF1] {
+        modal = QApplication::activeModalWidget();
+        if (!modal)
+            return;
+        QApplication::setActiveWindow(modal);
+        if (QTest::qWaitForWindowActive(modal))
+            QTest::keyClick(modal, Qt::Key_F1);
+        closedByF1 = !modal->isVisible();
+        modal->close();
+    });
+    QTest::keyClick(&window, Qt::Key_F1);
+
+    QVERIFY(qobject_cast<HelpForm *>(modal));
+    QCOMPARE(modal->parentWidget(), &window);
+    QVERIFY(closedByF1);
 }
 
 int main(int argc, char *argv[])

@@ -4,7 +4,8 @@
 
 class QPlainTextEdit;
 
-// The notes page: a plain editor that the workbench can fill with a copy of its log.
+// The notes page: a plain editor that the workbench can fill with a copy of its log. Its text
+// lives in memory only.
 class NotepadForm : public QWidget
 {
     Q_OBJECT
@@ -16,6 +17,11 @@ public slots:
     bool init();
     void updateText(const QString &text);
 
+private slots:
+    void jumptab();
+
 private:
+    void addJumpKey(const QKeySequence &key, const QString &name);
+
     QPlainTextEdit *m_editor = nullptr;
 };
