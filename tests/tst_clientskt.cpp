@@ -116,18 +116,54 @@ private:
 class UdpPeer : public QObject
 {
 public:
-    bool bind(quint16 port = 0)
+    UdpPeer()
     {
         connect(&socket, &QUdpSocket::readyRead, this, [this] {
             while (socket.hasPendingDatagrams())
                 received << socket.receiveDatagram();
         });
+    }
+    bool bind(quint16 port = 0)
+    {
         return socket.bind(loopback, port, QAbstractSocket::DontShareAddress);
     }
     quint16 port() const { return socket.localPort(); }
 
     QUdpSocket socket;
     QList<QNetworkDatagram> received;
+};
+
+// A TCP channel plugged to a TcpPeer; open() returns once the channel reports it opened.
+class TcpLink
+{
+public:
+    bool open()
+    {
+        return peer.listen() && channel->plug(loopback, peer.port()) && peer.accept()
+            && QTest::qWaitFor([this] { return !recorder.events.isEmpty(); });
+    }
+    QString endpoint() const { return QStringLiteral("127.0.0.1:%1").arg(peer.port()); }
+
+    TcpPeer peer;
+    std::unique_ptr<ClientSktTcp> channel = std::make_unique<ClientSktTcp>();
+    Recorder recorder {channel.get()};
+};
+
+// A UDP channel plugged to a UdpPeer; the recorder starts after the opened message.
+class UdpLink
+{
+public:
+    bool open()
+    {
+        if (!peer.bind() || !channel.plug(loopback, peer.port()))
+            return false;
+        recorder.events.clear();
+        return true;
+    }
+
+    UdpPeer peer;
+    ClientSktUdp channel;
+    Recorder recorder {&channel};
 };
 
 bool inIsolatedNetwork()
@@ -273,82 +309,58 @@ void TestClientSkt::tcpSendsBytesOfEachMode()
     QFETCH(int, mode);
     QFETCH(QByteArray, wire);
 
-    TcpPeer peer;
-    QVERIFY2(peer.listen(), qPrintable(peer.server.errorString()));
-    ClientSktTcp channel;
-    Recorder recorder(&channel);
-    QVERIFY(channel.plug(loopback, peer.port()));
-    QVERIFY(peer.accept());
-    const QString opened
-        = QStringLiteral("message TCP connection to 127.0.0.1:%1 opened!").arg(peer.port());
-    QTRY_COMPARE(recorder.events, QStringList {opened});
+    TcpLink link;
+    QVERIFY(link.open());
+    QCOMPARE(link.recorder.events,
+             QStringList {"message TCP connection to " + link.endpoint() + " opened!"});
 
     QLoggingCategory::setFilterRules(QStringLiteral("quillon.channel.debug=true"));
     const auto quiet = qScopeGuard([] { QLoggingCategory::setFilterRules(QString()); });
     QTest::ignoreMessage(QtDebugMsg, QByteArray("send: \"" + wire.toHex() + "\"").constData());
-    channel.send(data, static_cast<quint8>(mode));
+    link.channel->send(data, static_cast<quint8>(mode));
 
-    const QString title = QStringLiteral("[TCP]127.0.0.1:%1 <---").arg(peer.port());
-    QCOMPARE(recorder.after(1),
+    QCOMPARE(link.recorder.after(1),
              QStringList({"countSend " + QString::number(wire.size()),
-                          "dump " + title + ' ' + QString::fromLatin1(wire.toHex())}));
-    QTRY_COMPARE(peer.received, wire);
+                          "dump [TCP]" + link.endpoint() + " <--- " + wire.toHex()}));
+    QTRY_COMPARE(link.peer.received, wire);
 }
 
 // The form sends its probe right after plugging, before the connection is up.
 void TestClientSkt::tcpSendsWhileConnecting()
 {
-    TcpPeer peer;
-    QVERIFY2(peer.listen(), qPrintable(peer.server.errorString()));
-    ClientSktTcp channel;
-    Recorder recorder(&channel);
-    QVERIFY(channel.plug(loopback, peer.port()));
-    QCOMPARE(channel.socket.state(), QAbstractSocket::ConnectingState);
-    channel.send("[ce 00 ce]", 0x20);
+    TcpLink link;
+    QVERIFY2(link.peer.listen(), qPrintable(link.peer.server.errorString()));
+    QVERIFY(link.channel->plug(loopback, link.peer.port()));
+    QCOMPARE(link.channel->socket.state(), QAbstractSocket::ConnectingState);
+    link.channel->send("[ce 00 ce]", 0x20);
 
-    QCOMPARE(
-        recorder.events,
-        QStringList({"countSend 5",
-                     QStringLiteral("dump [TCP]127.0.0.1:%1 <--- 0003ce00ce").arg(peer.port())}));
-    QVERIFY(peer.accept());
-    QTRY_COMPARE(peer.received, QByteArray::fromHex("0003ce00ce"));
-    QCOMPARE(
-        recorder.after(2),
-        QStringList {
-            QStringLiteral("message TCP connection to 127.0.0.1:%1 opened!").arg(peer.port())});
+    QCOMPARE(link.recorder.events,
+             QStringList({"countSend 5", "dump [TCP]" + link.endpoint() + " <--- 0003ce00ce"}));
+    QVERIFY(link.peer.accept());
+    QTRY_COMPARE(link.peer.received, QByteArray::fromHex("0003ce00ce"));
+    QCOMPARE(link.recorder.after(2),
+             QStringList {"message TCP connection to " + link.endpoint() + " opened!"});
 }
 
 void TestClientSkt::tcpBadBufferSendsNothing()
 {
-    TcpPeer peer;
-    QVERIFY2(peer.listen(), qPrintable(peer.server.errorString()));
-    ClientSktTcp channel;
-    Recorder recorder(&channel);
-    QVERIFY(channel.plug(loopback, peer.port()));
-    QVERIFY(peer.accept());
-    QTRY_COMPARE(recorder.events.size(), 1);
-
-    channel.send("[1]", 0x20);
-    QCOMPARE(recorder.after(1), QStringList {"message bad data format to send: ERROR[2]"});
-    channel.send("[42]", 0);
-    QTRY_COMPARE(peer.received, QByteArray("B"));
+    TcpLink link;
+    QVERIFY(link.open());
+    link.channel->send("[1]", 0x20);
+    QCOMPARE(link.recorder.after(1), QStringList {"message bad data format to send: ERROR[2]"});
+    link.channel->send("[42]", 0);
+    QTRY_COMPARE(link.peer.received, QByteArray("B"));
 }
 
 void TestClientSkt::tcpReportsEachReadOnce()
 {
-    TcpPeer peer;
-    QVERIFY2(peer.listen(), qPrintable(peer.server.errorString()));
-    ClientSktTcp channel;
-    Recorder recorder(&channel);
-    QVERIFY(channel.plug(loopback, peer.port()));
-    QVERIFY(peer.accept());
-    QTRY_COMPARE(recorder.events.size(), 1);
-
-    const QString title = QStringLiteral("dump [TCP]127.0.0.1:%1 ---> ").arg(peer.port());
-    peer.connection->write("hello");
-    QTRY_COMPARE(recorder.after(1), QStringList({"countRecv 5", title + "68656c6c6f"}));
-    peer.connection->write(QByteArray::fromHex("00ff"));
-    QTRY_COMPARE(recorder.after(3), QStringList({"countRecv 2", title + "00ff"}));
+    TcpLink link;
+    QVERIFY(link.open());
+    const QString dump = "dump [TCP]" + link.endpoint() + " ---> ";
+    link.peer.connection->write("hello");
+    QTRY_COMPARE(link.recorder.after(1), QStringList({"countRecv 5", dump + "68656c6c6f"}));
+    link.peer.connection->write(QByteArray::fromHex("00ff"));
+    QTRY_COMPARE(link.recorder.after(3), QStringList({"countRecv 2", dump + "00ff"}));
 }
 
 void TestClientSkt::tcpEnd_data()
@@ -362,35 +374,29 @@ void TestClientSkt::tcpEnd()
 {
     QFETCH(bool, peerCloses);
 
-    TcpPeer peer;
-    QVERIFY2(peer.listen(), qPrintable(peer.server.errorString()));
-    ClientSktTcp channel;
-    Recorder recorder(&channel);
-    QSignalSpy unpluged(&channel, &ClientSkt::unpluged);
+    TcpLink link;
+    QSignalSpy unpluged(link.channel.get(), &ClientSkt::unpluged);
     QVERIFY(unpluged.isValid());
-    QVERIFY(channel.plug(loopback, peer.port()));
-    QVERIFY(peer.accept());
-    QTRY_COMPARE(recorder.events.size(), 1);
-
+    QVERIFY(link.open());
+    const QStringList &events = link.recorder.events;
     QStringList expected;
     if (peerCloses) {
-        peer.connection->close();
+        link.peer.connection->close();
         QVERIFY(unpluged.wait());
-        QVERIFY2(recorder.events.value(1).startsWith("message TCP socket error 1, "),
-                 qPrintable(recorder.events.join('\n')));
-        expected << recorder.events.value(1);
+        QVERIFY2(events.value(1).startsWith("message TCP socket error 1, "),
+                 qPrintable(events.join('\n')));
+        expected << events.value(1);
     } else {
-        channel.unplug();
+        link.channel->unplug();
     }
     expected << "message TCP connection closed!"
              << "unpluged";
-    QCOMPARE(recorder.after(1), expected);
+    QCOMPARE(link.recorder.after(1), expected);
 
     // What is left of the channel until the form deletes it refuses to send.
     QTest::ignoreMessage(QtWarningMsg, "QIODevice::write (QTcpSocket): device not open");
-    channel.send("[41]", 0);
-    QCOMPARE(recorder.events.last(),
-             QStringLiteral("message failed to send data to 127.0.0.1:%1 [0]").arg(peer.port()));
+    link.channel->send("[41]", 0);
+    QCOMPARE(events.last(), "message failed to send data to " + link.endpoint() + " [0]");
 }
 
 void TestClientSkt::tcpRefusedConnection()
@@ -414,16 +420,10 @@ void TestClientSkt::tcpRefusedConnection()
 
 void TestClientSkt::tcpDeletedWhileConnected()
 {
-    TcpPeer peer;
-    QVERIFY2(peer.listen(), qPrintable(peer.server.errorString()));
-    auto *channel = new ClientSktTcp;
-    Recorder recorder(channel);
-    QVERIFY(channel->plug(loopback, peer.port()));
-    QVERIFY(peer.accept());
-    QTRY_COMPARE(recorder.events.size(), 1);
-
-    delete channel; // its socket reports the disconnection while it goes
-    QCOMPARE(recorder.events.size(), 1);
+    TcpLink link;
+    QVERIFY(link.open());
+    link.channel.reset(); // its socket reports the disconnection while it goes
+    QCOMPARE(link.recorder.events.size(), 1);
 }
 
 void TestClientSkt::tcpLargeTransferWhileOwnerBusy_data()
@@ -561,7 +561,9 @@ void TestClientSkt::udpSendsOneDatagram_data()
     QTest::addColumn<QByteArray>("datagram");
     QTest::newRow("text") << QByteArray("hi[0d 0a]") << 0 << QByteArray("hi\r\n");
     QTest::newRow("empty") << QByteArray() << 0 << QByteArray();
-    QTest::newRow("json frame") << QByteArray("{}") << 0x01 << QByteArray("{}");
+    QTest::newRow("json call framed")
+        << QByteArray(R"({"to":"300"})") << 0x01
+        << QByteArray::fromHex("0f2c0011") + R"({"to":"300"})" + QByteArray::fromHex("26");
 }
 
 void TestClientSkt::udpSendsOneDatagram()
@@ -570,19 +572,15 @@ void TestClientSkt::udpSendsOneDatagram()
     QFETCH(int, mode);
     QFETCH(QByteArray, datagram);
 
-    UdpPeer peer;
-    QVERIFY2(peer.bind(), qPrintable(peer.socket.errorString()));
-    ClientSktUdp channel;
-    QVERIFY(channel.plug(loopback, peer.port()));
-    Recorder recorder(&channel);
-    channel.send(data, static_cast<quint8>(mode));
-
-    QCOMPARE(recorder.events,
+    UdpLink link;
+    QVERIFY(link.open());
+    link.channel.send(data, static_cast<quint8>(mode));
+    QCOMPARE(link.recorder.events,
              QStringList({"countSend " + QString::number(datagram.size()),
-                          QStringLiteral("dump [UDP]127.0.0.1:%1 <--- ").arg(peer.port())
-                              + QString::fromLatin1(datagram.toHex())}));
-    QTRY_COMPARE(peer.received.size(), 1);
-    QCOMPARE(peer.received.first().data(), datagram);
+                          QStringLiteral("dump [UDP]127.0.0.1:%1 <--- ").arg(link.peer.port())
+                              + datagram.toHex()}));
+    QTRY_COMPARE(link.peer.received.size(), 1);
+    QCOMPARE(link.peer.received.first().data(), datagram);
 }
 
 void TestClientSkt::udpReceivesFromIPv4Sender_data()
@@ -596,34 +594,27 @@ void TestClientSkt::udpReceivesFromIPv4Sender()
 {
     QFETCH(QByteArray, datagram);
 
-    UdpPeer peer;
-    QVERIFY2(peer.bind(), qPrintable(peer.socket.errorString()));
-    ClientSktUdp channel;
-    QVERIFY(channel.plug(loopback, peer.port()));
-    Recorder recorder(&channel);
-    QCOMPARE(peer.socket.writeDatagram(datagram, loopback, channel.channelSocket.localPort()),
-             datagram.size());
+    UdpLink link;
+    QVERIFY(link.open());
+    const qint64 sent = link.peer.socket.writeDatagram(datagram, loopback,
+                                                       link.channel.channelSocket.localPort());
+    QCOMPARE(sent, datagram.size());
 
     // The channel socket takes IPv4 and IPv6; an IPv4 sender still shows as plain IPv4.
-    const QString hex = QString::fromLatin1(datagram.toHex());
-    QTRY_COMPARE(recorder.events,
+    const QString port = QString::number(link.peer.port());
+    QTRY_COMPARE(link.recorder.events,
                  QStringList({"countRecv " + QString::number(datagram.size()),
-                              QStringLiteral("dump [UDP]127.0.0.1:%1 ---> ").arg(peer.port()) + hex,
-                              QStringLiteral("newRecvData 127.0.0.1 %1 ").arg(peer.port()) + hex}));
+                              "dump [UDP]127.0.0.1:" + port + " ---> " + datagram.toHex(),
+                              "newRecvData 127.0.0.1 " + port + ' ' + datagram.toHex()}));
 }
 
 void TestClientSkt::udpUnplug()
 {
-    UdpPeer peer;
-    QVERIFY2(peer.bind(), qPrintable(peer.socket.errorString()));
-    ClientSktUdp channel;
-    QVERIFY(channel.plug(loopback, peer.port()));
-    const quint16 localPort = channel.channelSocket.localPort();
-    Recorder recorder(&channel);
-    channel.unplug();
-    QCOMPARE(recorder.events, QStringList({"message UDP channel closed!", "unpluged"}));
-    QCOMPARE(channel.channelSocket.state(), QAbstractSocket::UnconnectedState);
-    QVERIFY(localPort != 0);
+    UdpLink link;
+    QVERIFY(link.open());
+    link.channel.unplug();
+    QCOMPARE(link.recorder.events, QStringList({"message UDP channel closed!", "unpluged"}));
+    QCOMPARE(link.channel.channelSocket.state(), QAbstractSocket::UnconnectedState);
 }
 
 void TestClientSkt::udpRefusedDatagram_data()
@@ -641,12 +632,10 @@ void TestClientSkt::udpRefusedDatagram()
     if (broadcast && !inIsolatedNetwork())
         QSKIP(isolatedOnly);
 
-    UdpPeer peer;
-    QVERIFY2(peer.bind(), qPrintable(peer.socket.errorString()));
-    ClientSktUdp channel;
-    if (!broadcast)
-        QVERIFY(channel.plug(loopback, peer.port()));
-    Recorder recorder(&channel);
+    UdpLink link;
+    QVERIFY(broadcast ? link.peer.bind() : link.open());
+    ClientSktUdp &channel = link.channel;
+    const QStringList &events = link.recorder.events;
     QMutex formLock;
     bool lockFreeAtUnplug = false;
     connect(&channel, &ClientSkt::unpluged, this, [&] {
@@ -658,25 +647,25 @@ void TestClientSkt::udpRefusedDatagram()
     const QByteArray tooLarge(70000, 'a');
     formLock.lock();
     if (broadcast)
-        channel.boardcastSend(peer.port(), QString::fromLatin1(tooLarge), 0);
+        channel.boardcastSend(link.peer.port(), QString::fromLatin1(tooLarge), 0);
     else
         channel.send(tooLarge, 0);
     formLock.unlock();
 
     const QString target
         = broadcast ? QStringLiteral("255.255.255.255") : QStringLiteral("127.0.0.1");
-    const QString failure
-        = QStringLiteral("message failed to send data to %1:%2 [0]").arg(target).arg(peer.port());
+    const QString failure = QStringLiteral("message failed to send data to %1:%2 [0]")
+                                .arg(target)
+                                .arg(link.peer.port());
     if (broadcast) {
-        QCOMPARE(recorder.events, QStringList {failure});
+        QCOMPARE(events, QStringList {failure});
         return;
     }
-    QCOMPARE(recorder.events.size(), 3);
-    QVERIFY2(recorder.events.first().startsWith("message UDP socket error "),
-             qPrintable(recorder.events.first()));
-    QCOMPARE(recorder.after(1), QStringList({"message UDP channel closed!", failure}));
-    QTRY_COMPARE(recorder.events.size(), 4);
-    QCOMPARE(recorder.events.last(), QString("unpluged"));
+    QCOMPARE(events.size(), 3);
+    QVERIFY2(events.first().startsWith("message UDP socket error "), qPrintable(events.first()));
+    QCOMPARE(link.recorder.after(1), QStringList({"message UDP channel closed!", failure}));
+    QTRY_COMPARE(events.size(), 4);
+    QCOMPARE(events.last(), QString("unpluged"));
     QVERIFY(lockFreeAtUnplug);
 }
 

@@ -39,12 +39,6 @@ QString sendFailure(const QHostAddress &to, quint16 toPort, qint64 taken)
         .arg(to.toString(), QString::number(toPort), QString::number(taken));
 }
 
-QString socketFailure(const QString &kind, const QAbstractSocket &source)
-{
-    return QStringLiteral("%1 socket error %2, %3")
-        .arg(kind, QString::number(source.error()), source.errorString());
-}
-
 } // namespace
 
 ClientSkt::ClientSkt(QObject *parent)
@@ -112,6 +106,17 @@ void ClientSkt::dump(const QHostAddress &peer, quint16 peerPort, const char *dat
                                    peerAddressText(peer), QString::number(peerPort),
                                    tcp ? QStringLiteral("TCP") : QStringLiteral("UDP"));
     emit dumpbin(title, data, static_cast<quint32>(len));
+}
+
+// Called from a socket's error signal: reports that socket's error, then ends the channel.
+void ClientSkt::unplugOnSocketError(const QString &kind)
+{
+    auto *source = qobject_cast<QAbstractSocket *>(sender());
+    if (!source)
+        return;
+    emit message(QStringLiteral("%1 socket error %2, %3")
+                     .arg(kind, QString::number(source->error()), source->errorString()));
+    unplug();
 }
 
 bool ClientSkt::parseOrReport(const QString &text, QByteArray &bytes)
@@ -229,11 +234,7 @@ void ClientSktTcp::closed()
 
 void ClientSktTcp::error()
 {
-    auto *source = qobject_cast<QTcpSocket *>(sender());
-    if (!source)
-        return;
-    emit message(socketFailure(QStringLiteral("TCP"), *source));
-    unplug();
+    unplugOnSocketError(QStringLiteral("TCP"));
 }
 
 ClientSktUdp::ClientSktUdp(QObject *parent)
@@ -341,9 +342,5 @@ void ClientSktUdp::newData()
 
 void ClientSktUdp::error()
 {
-    auto *source = qobject_cast<QUdpSocket *>(sender());
-    if (!source)
-        return;
-    emit message(socketFailure(QStringLiteral("UDP"), *source));
-    unplug();
+    unplugOnSocketError(QStringLiteral("UDP"));
 }

@@ -48,6 +48,7 @@ signals:
 protected:
     void dump(const QHostAddress &peer, quint16 port, const char *data, qint32 len, bool outgoing,
               bool tcp);
+    void unplugOnSocketError(const QString &kind);
 
 private:
     bool parseOrReport(const QString &text, QByteArray &bytes);
