@@ -638,7 +638,9 @@ void TestClientSkt::udpRefusedDatagram()
     const QStringList &events = link.recorder.events;
     QMutex formLock;
     bool lockFreeAtUnplug = false;
+    QObject *unplugSender = nullptr; // the form finds the channel to release this way
     connect(&channel, &ClientSkt::unpluged, this, [&] {
+        unplugSender = sender();
         lockFreeAtUnplug = formLock.tryLock();
         if (lockFreeAtUnplug)
             formLock.unlock();
@@ -667,6 +669,7 @@ void TestClientSkt::udpRefusedDatagram()
     QTRY_COMPARE(events.size(), 4);
     QCOMPARE(events.last(), QString("unpluged"));
     QVERIFY(lockFreeAtUnplug);
+    QCOMPARE(unplugSender, &channel);
 }
 
 void TestClientSkt::broadcastFindsDevice_data()
