@@ -7,6 +7,7 @@
 #include <QDir>
 #include <QMenu>
 #include <QPlainTextEdit>
+#include <QScopeGuard>
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -20,21 +21,17 @@ namespace {
 const QString sentTitle = QStringLiteral("[TCP]10.0.0.5:10061 <---");
 const QString receivedTitle = QStringLiteral("[UDP]10.0.0.5:10061 --->");
 
-// The widgets a form hands to its Logger, set up as the workbench sets them up.
+// The widgets a form hands to its Logger; the check box is the hidden "Write log" box.
 struct Pane
 {
     Pane()
-        : list(new QTreeWidget(&window))
-        , writeLog(new QCheckBox(&window))
-        , detail(new QPlainTextEdit(&window))
     {
         auto *layout = new QVBoxLayout(&window);
-        layout->addWidget(list);
-        layout->addWidget(writeLog);
-        layout->addWidget(detail);
+        for (QWidget *widget : std::initializer_list<QWidget *> {list, detail})
+            layout->addWidget(widget);
+        writeLog->hide();
         list->setHeaderHidden(true);
         list->setWordWrap(true);
-        detail->setReadOnly(true);
         window.resize(400, 300);
         logger.setup(list, writeLog, detail);
     }
@@ -53,9 +50,9 @@ struct Pane
     }
 
     QWidget window;
-    QTreeWidget *list;
-    QCheckBox *writeLog;
-    QPlainTextEdit *detail;
+    QTreeWidget *list = new QTreeWidget(&window);
+    QCheckBox *writeLog = new QCheckBox(&window);
+    QPlainTextEdit *detail = new QPlainTextEdit(&window);
     Logger logger;
 };
 
@@ -118,6 +115,8 @@ private slots:
     void nothingWrittenWhileWritingOff();
     void deletedDirectoryIsMadeAgain();
     void midnightStartsNewFile();
+    void stampsAreLocalTime_data();
+    void stampsAreLocalTime();
 
 private:
     QString logPath(const QString &name) const;
@@ -175,6 +174,12 @@ void TestLogger::entryTexts_data()
                                 << "12:34:56.789 [TCP]10.0.0.5:10061 <--- <0> []"
                                 << QStringList {""}
                                 << QByteArray("12:34:56.789 [TCP]10.0.0.5:10061 <--- <0> []");
+    const QByteArray large(64 * 1024, 'A'); // a whole read: the item keeps every byte
+    const QString largeHeader = "12:34:56.789 [UDP]10.0.0.5:10061 ---> <65536> ["
+        + QString::fromLatin1(large.toHex(' ').toUpper()) + " ]";
+    QTest::newRow("64 KiB") << true << receivedTitle << large << largeHeader
+                            << QStringList {QString::fromLatin1(large)}
+                            << largeHeader.toUtf8() + large;
     QTest::newRow("utf-8 payload with line break")
         << true << receivedTitle << QByteArray("\xC3\xA9\n")
         << "12:34:56.789 [UDP]10.0.0.5:10061 ---> <3> [C3 A9 0A ]"
@@ -334,16 +339,26 @@ void TestLogger::autoScroll()
     QScrollBar *bar = m_pane->list->verticalScrollBar();
     for (int i = 0; i < 60; ++i)
         m_pane->logger.output(QString::number(i));
-    QVERIFY(bar->maximum() > 0);
-    QCOMPARE(bar->value(), bar->maximum());
+    // A flood of entries shares one scroll, made when the event loop runs.
+    QTRY_VERIFY(bar->maximum() > 0);
+    QTRY_COMPARE(bar->value(), bar->maximum());
 
-    m_pane->logger.setAutoScroll(false);
     m_pane->list->scrollToTop();
+    const int maximum = bar->maximum();
     m_pane->logger.output("more");
+    m_pane->logger.setAutoScroll(false); // before the loop runs: no scroll follows
+    QTRY_VERIFY(bar->maximum() > maximum);
+    QCoreApplication::processEvents();
     QCOMPARE(bar->value(), 0);
 
-    m_pane->logger.setAutoScroll(true);
+    m_pane->logger.setAutoScroll(true); // scrolls at once
     QCOMPARE(bar->value(), bar->maximum());
+
+    m_pane->list->scrollToTop();
+    m_pane->logger.setNoRecv(true);
+    m_pane->dump(receivedTitle, "hidden");
+    QCoreApplication::processEvents();
+    QCOMPARE(bar->value(), 0); // an entry that is not shown does not scroll
 }
 
 void TestLogger::detailFollowsSelection()
@@ -449,6 +464,43 @@ void TestLogger::midnightStartsNewFile()
              QByteArray("23:59:59.999 MSG last of the year\n\n"));
     QCOMPARE(readFile(logPath("20240101.log")),
              QByteArray("00:00:00.000 [UDP]10.0.0.5:10061 ---> <1> [41 ]A"));
+}
+
+void TestLogger::stampsAreLocalTime_data()
+{
+    QTest::addColumn<QByteArray>("zone"); // POSIX TZ rules, which need no zone files
+    QTest::newRow("UTC") << QByteArray("UTC0");
+    QTest::newRow("half hours east") << QByteArray("XYZ-05:30");
+    QTest::newRow("west") << QByteArray("PST8");
+    QTest::newRow("summer time rules") << QByteArray("CET-1CEST,M3.5.0,M10.5.0/3");
+}
+
+void TestLogger::stampsAreLocalTime()
+{
+    QFETCH(QByteArray, zone);
+    const QByteArray oldZone = qgetenv("TZ");
+    const auto restoreZone = qScopeGuard([&] {
+        if (oldZone.isNull())
+            qunsetenv("TZ");
+        else
+            qputenv("TZ", oldZone);
+    });
+    qputenv("TZ", zone);
+    Pane pane; // with the production clock
+    pane.writeLog->setChecked(true);
+
+    const QDateTime before = QDateTime::currentDateTime();
+    pane.logger.output("now");
+    const QDateTime after = QDateTime::currentDateTime();
+    if (before.date() != after.date())
+        QSKIP("the local date changed meanwhile");
+
+    const QString entry = pane.topTexts().value(0);
+    const QTime stamp = QTime::fromString(entry.left(12), "HH:mm:ss.zzz");
+    QVERIFY2(stamp.isValid() && before.time() <= stamp && stamp <= after.time(),
+             qPrintable(entry + " not within " + before.toString(Qt::ISODateWithMs) + " and "
+                        + after.toString(Qt::ISODateWithMs)));
+    QVERIFY(QFile::exists(logPath(before.date().toString("yyyyMMdd") + ".log")));
 }
 
 QTEST_MAIN(TestLogger)

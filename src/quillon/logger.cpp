@@ -9,6 +9,7 @@
 #include <QDir>
 #include <QGuiApplication>
 #include <QPlainTextEdit>
+#include <QStyledItemDelegate>
 #include <QTreeWidget>
 
 namespace {
@@ -16,16 +17,41 @@ namespace {
 constexpr int entryCap = 100; // top-level entries the list may hold before it is trimmed
 constexpr int trimCount = 30; // oldest top-level entries removed at once
 constexpr int logDirAttempts = 2; // rebuilds of the cached log folder per entry
+constexpr int rowTextLimit = 512; // characters of an entry handed to its row
+constexpr qint64 msPerSecond = 1000;
 
 const QString stampFormat = QStringLiteral("HH:mm:ss.zzz ");
 const QLatin1String receivedMarker("-->");
+
+// A row shows one elided line of its entry, but eliding lays out the whole text first: for a
+// 64 KiB dump that takes seconds per paint. A row gets at most rowTextLimit characters, more than
+// fit in a row on a wide screen; the item keeps its full text for the detail view, Copy and the
+// notepad.
+class EntryDelegate : public QStyledItemDelegate
+{
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+
+protected:
+    void initStyleOption(QStyleOptionViewItem *option, const QModelIndex &index) const override
+    {
+        QStyledItemDelegate::initStyleOption(option, index);
+        if (option->text.size() > rowTextLimit) {
+            option->text.truncate(rowTextLimit);
+            option->text += QChar(0x2026); // horizontal ellipsis
+        }
+    }
+};
 
 } // namespace
 
 Logger::Logger(QObject *parent)
     : QObject(parent)
-    , m_clock(&QDateTime::currentDateTime)
+    , m_clock([this] { return localNow(); })
 {
+    m_scrollTimer.setSingleShot(true);
+    m_scrollTimer.setInterval(0);
+    connect(&m_scrollTimer, &QTimer::timeout, this, &Logger::scrollToBottomIfAuto);
 }
 
 Logger::~Logger()
@@ -49,6 +75,7 @@ void Logger::setup(QTreeWidget *list, QAbstractButton *writeLogBox, QPlainTextEd
     palette.setBrush(QPalette::Base, m_list->palette().window());
     m_detail->setPalette(palette);
 
+    m_list->setItemDelegate(new EntryDelegate(m_list));
     m_list->setContextMenuPolicy(Qt::CustomContextMenu);
     m_detail->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(m_list, &QWidget::customContextMenuRequested, this, &Logger::ctxmenu);
@@ -119,8 +146,7 @@ void Logger::setAutoExpand(bool b)
 void Logger::setAutoScroll(bool b)
 {
     m_autoScroll = b;
-    if (bound())
-        scrollToBottomIfAuto();
+    scrollToBottomIfAuto();
 }
 
 void Logger::setNoRecv(bool b)
@@ -131,6 +157,19 @@ void Logger::setNoRecv(bool b)
 void Logger::setClock(const Clock &clock)
 {
     m_clock = clock;
+}
+
+// Local time costs a look-up of the time zone per call, a good part of an entry's time; the
+// offset from UTC changes only on a whole second, so it is looked up once a second.
+QDateTime Logger::localNow()
+{
+    const qint64 msecs = QDateTime::currentMSecsSinceEpoch();
+    const qint64 second = msecs / msPerSecond;
+    if (second != m_offsetSecond) {
+        m_offsetSecond = second;
+        m_utcOffset = QDateTime::fromMSecsSinceEpoch(msecs, Qt::LocalTime).offsetFromUtc();
+    }
+    return QDateTime::fromMSecsSinceEpoch(msecs, Qt::OffsetFromUTC, m_utcOffset);
 }
 
 void Logger::output(const QString &info)
@@ -176,12 +215,14 @@ void Logger::trimOutput()
         return;
     if (m_list->topLevelItemCount() > entryCap)
         m_list->model()->removeRows(0, trimCount);
-    scrollToBottomIfAuto();
+    // Scrolling lays the whole list out again: a flood of entries shares one scroll.
+    if (!m_scrollTimer.isActive())
+        m_scrollTimer.start();
 }
 
 void Logger::scrollToBottomIfAuto()
 {
-    if (m_autoScroll)
+    if (m_autoScroll && bound())
         m_list->scrollToBottom();
 }
 

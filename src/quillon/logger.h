@@ -5,6 +5,7 @@
 #include <QMenu>
 #include <QObject>
 #include <QString>
+#include <QTimer>
 
 #include <functional>
 
@@ -50,6 +51,7 @@ private slots:
     void syncOutput();
 
 private:
+    QDateTime localNow();
     bool bound() const;
     void dropBinding();
     void buildMenus();
@@ -70,5 +72,8 @@ private:
     QTreeWidget *m_list = nullptr; // the form's
     QPlainTextEdit *m_detail = nullptr; // the form's
     QObject *m_menuOwner = nullptr; // the widget whose context menu was opened last
+    QTimer m_scrollTimer; // one scroll, and so one layout of the list, per event loop turn
+    qint64 m_offsetSecond = -1; // the second since the epoch for which m_utcOffset holds
+    int m_utcOffset = 0; // seconds
     Clock m_clock;
 };
