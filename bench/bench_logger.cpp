@@ -27,7 +27,7 @@ constexpr int smallDumpSize = 64; // bytes
 constexpr int largeDumpSize = 64 * 1024; // bytes, one full read of a TCP channel
 constexpr double smallRate = 20000; // entries per second a user expects the pane to keep up with
 constexpr double largeRate = 1900; // 64 KiB reads per second on a saturated gigabit link
-constexpr double overloadFactor = 3; // a flood this far above the expected rate shows the capacity
+constexpr double overloadFactor = 5; // a flood this far above the expected rate shows the capacity
 constexpr int oneByOneCount = 500; // entries of the one-entry-per-turn run
 constexpr double nsPerSecond = 1e9;
 constexpr double nsPerMs = 1e6;
@@ -171,12 +171,14 @@ void report(const char *kind, const Runs &runs)
         {runs.oneByOne.fewestEntries, runs.flood.fewestEntries, runs.overload.fewestEntries});
     const int most
         = std::max({runs.oneByOne.mostEntries, runs.flood.mostEntries, runs.overload.mostEntries});
-    std::printf("%-26s %9.0f %7.2f/%-7.2f %9.0f %9.0f %7.2f/%-7.2f %9.0f %7.2f/%-7.2f %3d-%d\n",
+    std::printf("%-26s %9.0f %7.2f/%-7.2f %9.0f %9.0f %7.2f/%-7.2f %9.0f %7.2f/%-7.2f "
+                "%7.2f/%-7.2f %3d-%d\n",
                 kind, runs.oneByOne.entriesPerSecond, runs.oneByOne.turn.cpu / nsPerMs,
                 runs.oneByOne.turn.wall / nsPerMs, runs.rate, runs.flood.entriesPerSecond,
                 runs.flood.turn.cpu / nsPerMs, runs.flood.turn.wall / nsPerMs,
-                runs.overload.entriesPerSecond, entry.cpu / nsPerMs, entry.wall / nsPerMs, fewest,
-                most);
+                runs.overload.entriesPerSecond, runs.overload.turn.cpu / nsPerMs,
+                runs.overload.turn.wall / nsPerMs, entry.cpu / nsPerMs, entry.wall / nsPerMs,
+                fewest, most);
 }
 
 } // namespace
@@ -221,11 +223,13 @@ int main(int argc, char **argv)
                 "of %d first; floods of %.1f s. Times in ms, each the longest seen: processor "
                 "time of this thread / wall time.\n\n",
                 qPrintable(QGuiApplication::platformName()), listCap, seconds);
-    std::printf("%-26s %-25s %-35s %-9s %-15s %s\n", "", "one entry a loop turn",
-                "flood at the expected rate", " flat out", " longest", "list");
-    std::printf("%-26s %9s %-15s %9s %9s %-15s %9s %-15s %s\n", "entries", "entries/s",
+    const QByteArray flatOut
+        = "flat out: " + QByteArray::number(overloadFactor) + " times that rate";
+    std::printf("%-26s %-25s %-35s %-25s %-15s %s\n", "", "one entry a loop turn",
+                "flood at the expected rate", flatOut.constData(), " longest", "list");
+    std::printf("%-26s %9s %-15s %9s %9s %-15s %9s %-15s %-15s %s\n", "entries", "entries/s",
                 " turn cpu/wall", "offered/s", "kept up/s", " turn cpu/wall", "entries/s",
-                " entry cpu/wall", "entries");
+                " turn cpu/wall", " entry cpu/wall", "entries");
     run("64-byte dumps", dump(smallDump), smallRate);
     run("messages", message, smallRate);
     run("64 KiB dumps", dump(largeDump), largeRate);
