@@ -1,12 +1,354 @@
 #include "clientform.h"
 
-ClientForm::ClientForm(QWidget *parent, Qt::WindowFlags flags)
-    : QWidget(parent, flags)
+#include "clientskt.h"
+#include "codec.h"
+#include "trace.h"
+#include "ui_clientform.h"
+
+#include <QHostAddress>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QTimer>
+
+#include <iterator>
+#include <utility>
+
+namespace {
+
+// The encoding text of a buffer in the send-buffer syntax, which is never wrapped.
+const QString rawEncoding = QStringLiteral("RAW");
+// Search for hosts (opcode CE, argument 00, check CE), sent once on every new connection.
+const QByteArray connectProbe = QByteArrayLiteral("[ce 00 ce]");
+constexpr int sendLockWait = 1000; // milliseconds a send or broadcast waits for the lock
+
+bool isDeviceAddress(const QString &text)
 {
-    setWindowTitle(tr("NetworkControl"));
+    QHostAddress address;
+    return address.setAddress(text.trimmed()) && address.protocol() == QAbstractSocket::IPv4Protocol
+        && address != QHostAddress(QHostAddress::AnyIPv4);
 }
 
-bool ClientForm::init()
+} // namespace
+
+ClientForm::ClientForm(QWidget *parent, Qt::WindowFlags flags)
+    : BaseForm(parent, flags)
+    , ui(std::make_unique<Ui::ClientForm>())
+{
+    ui->setupUi(this);
+}
+
+ClientForm::~ClientForm()
+{
+    closeChannel();
+    if (broadcastChannel) {
+        broadcastChannel->disconnect(this);
+        broadcastChannel->deleteLater();
+    }
+}
+
+bool ClientForm::initStage1()
+{
+    setCounterLabels(ui->labRecv, ui->labSend);
+    // Writing the daily log file stays reachable through Ctrl+W.
+    ui->chkLog->hide();
+    setupOutput(ui->chkLog, ui->btnClear, ui->treeOutput, ui->txtOutput);
+    QLineEdit *const edits[] = {ui->edtBuf0, ui->edtBuf1, ui->edtBuf2, ui->edtBuf3};
+    QAbstractButton *const buttons[] = {ui->btnSend0, ui->btnSend1, ui->btnSend2, ui->btnSend3};
+    for (int row = 0; row < int(std::size(edits)); ++row)
+        addSendRow(row, edits[row], buttons[row], nullptr);
+
+    connect(ui->btnTcp, &QAbstractButton::clicked, this, &ClientForm::trigger);
+    connect(ui->btnUdp, &QAbstractButton::clicked, this, &ClientForm::trigger);
+    connect(ui->checkBox, &QAbstractButton::clicked, this, &ClientForm::wrap);
+    connect(ui->autoSend, &QAbstractButton::clicked, this, &ClientForm::autoSend);
+    connect(ui->boardcastBtn, &QAbstractButton::clicked, this,
+            QOverload<>::of(&ClientForm::boardcastSend));
+    // wrap() takes the json setting from the box.
+    emit ui->checkBox->clicked(ui->checkBox->isChecked());
+
+    connect(ui->copyBtn, &QAbstractButton::clicked, this, &ClientForm::copyBtnClick);
+    connect(ui->autoExpandBox, &QAbstractButton::clicked, this, &ClientForm::autoExpand);
+    connect(ui->noRecvBox, &QAbstractButton::clicked, this, &ClientForm::noRecv);
+    connect(ui->autoScrollCheckBox, &QAbstractButton::clicked, this, &ClientForm::autoScroll);
+    // The logger's scroll and hide-received flags already match their boxes.
+    autoExpand(ui->autoExpandBox->isChecked());
+    return true;
+}
+
+bool ClientForm::initStage2()
 {
     return true;
+}
+
+void ClientForm::initStage3() { }
+
+void ClientForm::spareHook() { }
+
+// The TCP or UDP toggle was clicked.
+void ClientForm::trigger(bool checked)
+{
+    // Any sender but the TCP button counts as the UDP one, so a click-back always has a target.
+    const bool tcp = sender() == ui->btnTcp;
+    QAbstractButton *toggle = tcp ? ui->btnTcp : ui->btnUdp;
+    if (checked && !isDeviceAddress(ui->cmbAddr->currentText())) {
+        qCDebug(lcForm) << "refused device address" << ui->cmbAddr->currentText();
+        toggle->setChecked(false);
+        emit output(tr("device ip is invalid!"));
+        return;
+    }
+    closeChannel();
+    for (QWidget *control : std::initializer_list<QWidget *> {ui->cmbAddr, ui->cmbPort,
+                                                              ui->searchBtn, ui->searchAndInfoBtn})
+        control->setEnabled(!checked);
+    ui->controlBox->setTitle(!checked  ? tr("Control")
+                                 : tcp ? tr("TCP Control")
+                                       : tr("UDP Control"));
+    ui->btnTcp->setChecked(tcp && checked);
+    ui->btnUdp->setChecked(!tcp && checked);
+    if (checked) {
+        if (openChannel(tcp)) {
+            send(connectProbe, rawEncoding, false);
+            // Starts auto-send, or stops one left running by a lost connection.
+            autoSend();
+        } else {
+            // Unchecks the toggle and so runs trigger(false), which restores the idle controls.
+            toggle->click();
+        }
+    }
+    const bool connected = ui->btnTcp->isChecked() || ui->btnUdp->isChecked();
+    ui->controlFrame->setEnabled(connected);
+    ui->cmdFrame->setEnabled(connected);
+}
+
+bool ClientForm::openChannel(bool tcp)
+{
+    Endpoint endpoint;
+    ClientSkt *opened = nullptr;
+    {
+        QMutexLocker locker(&lock());
+        if (channel) {
+            channel->disconnect(this);
+            channel->deleteLater();
+            channel = nullptr;
+        }
+        if (!parseEndpoint(ui->cmbAddr, ui->cmbPort, endpoint)) {
+            qCDebug(lcForm) << "refused port" << ui->cmbPort->currentText();
+            return false;
+        }
+        if (tcp)
+            opened = new ClientSktTcp;
+        else
+            opened = new ClientSktUdp;
+        channel = opened;
+        connect(opened, &ClientSkt::unpluged, this, &ClientForm::unpluged);
+        relayReports(opened);
+    }
+    qCDebug(lcForm) << "open" << opened->name() << endpoint.address << endpoint.port;
+    // A failed open leaves the channel in place: the click-back in trigger() releases it.
+    return opened->plug(endpoint.address, endpoint.port);
+}
+
+void ClientForm::closeChannel()
+{
+    ClientSkt *closing = nullptr;
+    {
+        QMutexLocker locker(&lock());
+        closing = std::exchange(channel, nullptr);
+    }
+    if (!closing)
+        return;
+    qCDebug(lcForm) << "close" << closing->name();
+    // Reports unpluged(), which releases the channel.
+    closing->unplug();
+    if (autoTimer)
+        autoSend();
+}
+
+// A channel reports that it is closed. The toggles stay as they are until the user clicks one.
+void ClientForm::unpluged()
+{
+    auto *source = qobject_cast<ClientSkt *>(sender());
+    if (!source)
+        return;
+    {
+        QMutexLocker locker(&lock());
+        if (source == channel) {
+            qCDebug(lcForm) << "channel lost";
+            channel = nullptr;
+        }
+    }
+    source->disconnect(this);
+    source->deleteLater();
+}
+
+// The "json" box. A change while connected drops the connection, as a new framing starts anew.
+void ClientForm::wrap(bool checked)
+{
+    Q_UNUSED(checked)
+    wrapJson = ui->checkBox->isChecked();
+    if (!channel)
+        return;
+    closeChannel();
+    ui->btnUdp->setChecked(false);
+    ui->btnTcp->setChecked(false);
+}
+
+void ClientForm::send(const QByteArray &data, const QString &encoding, bool show)
+{
+    qCDebug(lcForm) << "send" << data;
+    if (!channel || !lock().tryLock(sendLockWait))
+        return;
+    quint8 mode = 0;
+    QByteArray bytes = data;
+    if (wrapsFor(encoding)) {
+        bytes = buildFrame(data, channelNumber(data));
+        mode = ClientSkt::ModeJson;
+    }
+    if (ui->btnTcp->isChecked() && !ui->checkBoxRaw->isChecked())
+        mode |= ClientSkt::ModeLengthPrefix;
+    // A UDP channel that loses its socket here reports unpluged() only after this returns.
+    channel->send(bytes, mode);
+    lock().unlock();
+    if (show)
+        showLastSent();
+}
+
+bool ClientForm::wrapsFor(const QString &encoding) const
+{
+    return wrapJson && encoding != rawEncoding && !ui->checkBoxRaw->isChecked();
+}
+
+// The frame's address byte: the last dotted part of the call's "to" text, else channelSpin.
+int ClientForm::channelNumber(const QByteArray &data) const
+{
+    const QString to = QJsonDocument::fromJson(data).object().value(QLatin1String("to")).toString();
+    if (to.isEmpty())
+        return ui->channelSpin->value();
+    return to.section(QLatin1Char('.'), -1).toInt();
+}
+
+// The detail view shows the dump just logged for the send, with its payload as text.
+void ClientForm::showLastSent()
+{
+    const QTreeWidget *list = ui->treeOutput;
+    const QTreeWidgetItem *entry = list->topLevelItem(list->topLevelItemCount() - 1);
+    if (!entry || entry->childCount() == 0)
+        return;
+    ui->txtOutput->setPlainText(entry->text(0) + QLatin1String("\nASCII: ")
+                                + entry->child(0)->text(0));
+}
+
+// The Start button: starts auto-send, or stops it when it runs.
+void ClientForm::autoSend()
+{
+    if (autoTimer) {
+        setAutoSendRunning(false);
+        delete autoTimer;
+        autoTimer = nullptr;
+        return;
+    }
+    if (!channel || ui->autoSendBuf->text().isEmpty())
+        return;
+    setAutoSendRunning(true);
+    autoTimer = new QTimer(this);
+    connect(autoTimer, &QTimer::timeout, this, &ClientForm::_autoSend);
+    _autoSend();
+    autoTimer->start(ui->spinBox->value());
+}
+
+// The timed buffer, its interval and its json box cannot change while auto-send runs.
+void ClientForm::setAutoSendRunning(bool running)
+{
+    ui->autoSend->setText(running ? tr("stop") : tr("start"));
+    ui->spinBox->setEnabled(!running);
+    ui->autoSendBuf->setEnabled(!running);
+    ui->checkBoxAuto->setEnabled(!running);
+}
+
+void ClientForm::_autoSend()
+{
+    send(ui->autoSendBuf->text().toUtf8(), ui->checkBoxAuto->isChecked() ? QString() : rawEncoding,
+         false);
+}
+
+// The "Boardcast" button.
+void ClientForm::boardcastSend()
+{
+    const auto port = static_cast<quint16>(ui->boardcastPort->currentText().toInt());
+    boardcastSend(port, ui->boardCastData->text(),
+                  ui->boardCastJson->isChecked() ? QString() : rawEncoding);
+}
+
+void ClientForm::boardcastSend(quint16 port, const QString &data, const QString &encoding)
+{
+    qCDebug(lcForm) << "boardcast" << port << data;
+    if (!broadcastChannel)
+        createBroadcastChannel();
+    if (!lock().tryLock(sendLockWait))
+        return;
+    // Any wrapping is the channel's; a broadcast never takes the length prefix.
+    broadcastChannel->boardcastSend(port, data, wrapsFor(encoding) ? ClientSkt::ModeJson : 0);
+    lock().unlock();
+}
+
+// Never plugged: broadcasting needs no endpoint. It lives as long as the form.
+void ClientForm::createBroadcastChannel()
+{
+    broadcastChannel = new ClientSktUdp;
+    relayReports(broadcastChannel);
+    connect(broadcastChannel, &ClientSktUdp::newRecvData, this, &ClientForm::newRecvData2);
+}
+
+// A channel's messages and dumps go to the log, its byte counts to the counters.
+void ClientForm::relayReports(ClientSkt *source)
+{
+    connect(source, &ClientSkt::message, this, QOverload<const QString &>::of(&ClientForm::output));
+    connect(source, &ClientSkt::dumpbin, this,
+            QOverload<const QString &, const char *, quint32>::of(&ClientForm::output));
+    connect(source, &ClientSkt::countRecv, this, &ClientForm::countRecv);
+    connect(source, &ClientSkt::countSend, this, &ClientForm::countSend);
+}
+
+void ClientForm::autoExpand(bool b)
+{
+    logger().setAutoExpand(b);
+}
+
+void ClientForm::autoScroll(bool b)
+{
+    logger().setAutoScroll(b);
+}
+
+void ClientForm::noRecv(bool b)
+{
+    logger().setNoRecv(b);
+}
+
+// "ToNote": the whole log, every entry followed by its children, one per line.
+void ClientForm::copyBtnClick()
+{
+    QStringList lines;
+    const QTreeWidget *list = ui->treeOutput;
+    for (int i = 0; i < list->topLevelItemCount(); ++i) {
+        const QTreeWidgetItem *entry = list->topLevelItem(i);
+        lines << entry->text(0);
+        for (int j = 0; j < entry->childCount(); ++j)
+            lines << entry->child(j)->text(0);
+    }
+    emit updateNoteText(lines.join(QLatin1Char('\n')));
+}
+
+// An answer on the broadcast channel: a device that starts its answer with EF is listed once.
+void ClientForm::newRecvData2(const QString &ip, quint16 port, const char *data, qint32 len)
+{
+    Q_UNUSED(port)
+    constexpr uchar deviceAnswer = 0xEF;
+    QComboBox *devices = ui->cmbAddr;
+    // While connected the address box is disabled and answers are not listed.
+    if (!devices->isEnabled() || len <= 0 || static_cast<uchar>(data[0]) != deviceAnswer)
+        return;
+    if (devices->findText(ip) >= 0)
+        return;
+    devices->addItem(ip);
+    devices->showPopup();
 }

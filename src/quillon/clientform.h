@@ -1,18 +1,66 @@
 #pragma once
 
-#include <QWidget>
+#include "baseform.h"
 
-// The workbench page. For now it carries only what the shell relies on: its title, init() and
-// the notepad signal.
-class ClientForm : public QWidget
+#include <memory>
+
+class ClientSkt;
+class ClientSktUdp;
+class QTimer;
+
+namespace Ui {
+class ClientForm;
+}
+
+// The workbench page: connects to a device by TCP or UDP, sends the four buffer rows and the
+// timed buffer, broadcasts, and shows everything in its output log.
+class ClientForm : public BaseForm
 {
     Q_OBJECT
 
 public:
     explicit ClientForm(QWidget *parent = nullptr, Qt::WindowFlags flags = {});
-
-    bool init();
+    ~ClientForm() override;
 
 signals:
     void updateNoteText(const QString &text);
+
+protected:
+    bool initStage1() override;
+    bool initStage2() override;
+    void initStage3() override;
+    void spareHook() override;
+    void send(const QByteArray &data, const QString &encoding, bool show) override;
+
+    virtual void boardcastSend(quint16 port, const QString &data, const QString &encoding);
+
+private slots:
+    void trigger(bool checked);
+    void unpluged();
+    void wrap(bool checked);
+    void autoSend();
+    void _autoSend();
+    void boardcastSend();
+    void autoExpand(bool b);
+    void autoScroll(bool b);
+    void noRecv(bool b);
+    void copyBtnClick();
+    void newRecvData2(const QString &ip, quint16 port, const char *data, qint32 len);
+
+private:
+    bool openChannel(bool tcp);
+    void closeChannel();
+    bool hasChannel();
+    bool wrapsFor(const QString &encoding) const;
+    int channelNumber(const QByteArray &data) const;
+    void showLastSent();
+    void setAutoSendRunning(bool running);
+    void createBroadcastChannel();
+    void relayReports(ClientSkt *source);
+
+    ClientSktUdp *broadcastChannel = nullptr; // made by the first broadcast, no parent
+    ClientSkt *channel = nullptr; // the open channel, no parent; guarded by lock()
+    std::unique_ptr<Ui::ClientForm> ui;
+    QTimer *autoTimer = nullptr; // child; exists exactly while auto-send runs
+    bool wrapJson = false;
 };

@@ -1,0 +1,919 @@
+#include "clientform.h"
+#include "codec.h"
+
+#include <QAbstractButton>
+#include <QAbstractItemView>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLayout>
+#include <QLineEdit>
+#include <QNetworkDatagram>
+#include <QPlainTextEdit>
+#include <QProcess>
+#include <QSlider>
+#include <QSpinBox>
+#include <QTcpServer>
+#include <QTcpSocket>
+#include <QTimer>
+#include <QTranslator>
+#include <QTreeWidget>
+#include <QUdpSocket>
+#include <QtTest>
+
+#include <algorithm>
+#include <memory>
+
+namespace {
+
+const QHostAddress loopback(QHostAddress::LocalHost);
+constexpr int stampLength = 13; // "HH:mm:ss.zzz " before every log entry
+
+// Page::state() in the states the user sees.
+const QString idle = QStringLiteral("none | address on | Control | frames off");
+const QString tcpConnected = QStringLiteral("btnTcp | address off | TCP Control | frames on");
+const QString udpConnected = QStringLiteral("btnUdp | address off | UDP Control | frames on");
+const QString resetByJson = QStringLiteral("none | address off | TCP Control | frames on");
+
+// The workbench page as the shell sets it up, its widgets found by their object names.
+class Page
+{
+public:
+    Page()
+    {
+        form.init();
+        form.show();
+    }
+
+    template <typename T = QWidget> T *widget(const char *name) const
+    {
+        auto *found = form.findChild<T *>(QLatin1String(name));
+        if (!found)
+            qFatal("the page has no %s named %s", T::staticMetaObject.className(), name);
+        return found;
+    }
+    QAbstractButton *button(const char *name) const { return widget<QAbstractButton>(name); }
+    bool checked(const char *name) const { return button(name)->isChecked(); }
+    bool enabled(const char *name) const { return widget(name)->isEnabled(); }
+    QString enabledText(std::initializer_list<const char *> names) const
+    {
+        const auto on = std::count_if(names.begin(), names.end(),
+                                      [this](const char *name) { return enabled(name); });
+        return on == 0 ? "off" : on == int(names.size()) ? "on" : "mixed";
+    }
+    void click(const char *name) const { QTest::mouseClick(button(name), Qt::LeftButton); }
+    void setText(const char *lineEdit, const QString &text) const
+    {
+        widget<QLineEdit>(lineEdit)->setText(text);
+    }
+    QString text(const char *label) const { return widget<QLabel>(label)->text(); }
+
+    // The columns of the connection state table: toggles, address controls, title, frames.
+    QString state() const
+    {
+        QStringList toggles;
+        for (const char *toggle : {"btnTcp", "btnUdp"}) {
+            if (checked(toggle))
+                toggles << toggle;
+        }
+        return QStringList {
+            toggles.isEmpty() ? "none" : toggles.join('+'),
+            "address " + enabledText({"cmbAddr", "cmbPort", "searchBtn", "searchAndInfoBtn"}),
+            widget<QGroupBox>("controlBox")->title(),
+            "frames " + enabledText({"controlFrame", "cmdFrame"})}
+            .join(" | ");
+    }
+
+    void connectTo(const char *toggle, const QString &address, quint16 port) const
+    {
+        widget<QComboBox>("cmbAddr")->setEditText(address);
+        widget<QComboBox>("cmbPort")->setEditText(QString::number(port));
+        click(toggle);
+    }
+
+    // The top-level log entries without their time stamps.
+    QStringList log() const
+    {
+        QStringList entries;
+        const auto *list = widget<QTreeWidget>("treeOutput");
+        for (int i = 0; i < list->topLevelItemCount(); ++i)
+            entries << list->topLevelItem(i)->text(0).mid(stampLength);
+        return entries;
+    }
+    int logged(const QString &text) const { return log().filter(text).size(); }
+
+    ClientForm form;
+};
+
+// A TCP peer on 127.0.0.1 that keeps every byte it reads, from every connection.
+class TcpPeer : public QObject
+{
+public:
+    TcpPeer()
+    {
+        connect(&server, &QTcpServer::newConnection, this, [this] {
+            while (QTcpSocket *connection = server.nextPendingConnection()) {
+                connections << connection;
+                connect(connection, &QTcpSocket::readyRead, this,
+                        [this, connection] { received += connection->readAll(); });
+            }
+        });
+    }
+    bool listen() { return server.listen(loopback); }
+    quint16 port() const { return server.serverPort(); }
+    bool closed(int connection) const
+    {
+        return connections.value(connection)
+            && connections.at(connection)->state() == QAbstractSocket::UnconnectedState;
+    }
+
+    QTcpServer server;
+    QList<QTcpSocket *> connections;
+    QByteArray received;
+};
+
+// A UDP peer on 127.0.0.1 that keeps every datagram and remembers who sent the last one.
+class UdpPeer : public QObject
+{
+public:
+    UdpPeer()
+    {
+        connect(&socket, &QUdpSocket::readyRead, this, [this] {
+            while (socket.hasPendingDatagrams()) {
+                const QNetworkDatagram datagram = socket.receiveDatagram();
+                received << datagram.data();
+                lastSender = datagram;
+            }
+        });
+    }
+    bool bind() { return socket.bind(loopback, 0, QAbstractSocket::DontShareAddress); }
+    quint16 port() const { return socket.localPort(); }
+    void answer(const QByteArray &bytes) { socket.writeDatagram(lastSender.makeReply(bytes)); }
+
+    QUdpSocket socket;
+    QList<QByteArray> received;
+    QNetworkDatagram lastSender;
+};
+
+bool inIsolatedNetwork()
+{
+    return qEnvironmentVariableIsSet("ISOLATED_PEER_PID");
+}
+
+const char isolatedOnly[] = "broadcasts and the peer host need the isolated network: run the "
+                            "test through tools/isolated (make test does)";
+
+const QString peerHost = QStringLiteral("198.51.100.2");
+// Apart from the ports other tests give their devices, as ctest may run them side by side.
+constexpr quint16 deviceTcpPort = 20181;
+constexpr quint16 deviceUdpPort = 20161;
+
+// The simulated music device on the peer host of the isolated network, while this lives.
+class MusicDevice : public QObject
+{
+public:
+    explicit MusicDevice(const QByteArray &probeAnswer)
+    {
+        connect(&process, &QProcess::readyReadStandardOutput, this, [this] {
+            while (process.canReadLine())
+                lines << QString::fromLatin1(process.readLine().trimmed());
+        });
+        process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        process.start(QStringLiteral(ISOLATED_TOOL),
+                      {"--peer", MUSIC_DEVICE, "--tcp", QString::number(deviceTcpPort), "--udp",
+                       QString::number(deviceUdpPort), "--answer",
+                       QString::fromLatin1(probeAnswer.toHex())});
+    }
+    ~MusicDevice() override
+    {
+        process.kill();
+        process.waitForFinished();
+    }
+    bool ready() const
+    {
+        return lines.contains(
+            QStringLiteral("ready tcp %1 udp %2").arg(deviceTcpPort).arg(deviceUdpPort));
+    }
+    // Whether a datagram of exactly these bytes came from the workbench's host.
+    bool gotDatagram(const QByteArray &bytes) const
+    {
+        const QRegularExpression line(QStringLiteral("^udp 198\\.51\\.100\\.1:\\d+ %1$")
+                                          .arg(QString::fromLatin1(bytes.toHex())));
+        return !lines.filter(line).isEmpty();
+    }
+
+    QProcess process;
+    QStringList lines;
+};
+
+// Shows through which context every text was looked up.
+class ContextTranslator : public QTranslator
+{
+public:
+    QString translate(const char *context, const char *sourceText, const char *, int) const override
+    {
+        return QString::fromUtf8(context) + '|' + QString::fromUtf8(sourceText);
+    }
+    bool isEmpty() const override { return false; }
+};
+
+} // namespace
+
+class TestClientForm : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void widgetClasses();
+    void widgetSettings_data();
+    void widgetSettings();
+    void tabOrder();
+    void logTakesGrowthFourToOne();
+    void textsGoThroughClientFormContext();
+
+    void sendsRowBytes_data();
+    void sendsRowBytes();
+    void detailViewShowsSentRow();
+    void displayFlags();
+    void toNote();
+
+    void refusedEndpointStaysIdle_data();
+    void refusedEndpointStaysIdle();
+    void connectSwitchAndDisconnect();
+    void jsonOffWhileConnected();
+    void peerCloseLeavesLostState();
+    void udpLossInsideSend();
+    void autoSendRuns_data();
+    void autoSendRuns();
+    void autoSendNeedsBufferAndConnection();
+    void destructionClosesChannel();
+
+    void broadcastBytes_data();
+    void broadcastBytes();
+    void answersFillAddressBox_data();
+    void answersFillAddressBox();
+};
+
+void TestClientForm::widgetClasses()
+{
+    const QMap<QString, QString> classes {
+        {"QGroupBox", "groupBox controlBox"},
+        {"QFrame", "controlFrame cmdFrame"},
+        {"QLineEdit",
+         "boardCastData searchEdit albumUrlLineEdit mediaUrlEdit edtBuf0 edtBuf1 edtBuf2 edtBuf3 "
+         "autoSendBuf"},
+        {"QComboBox", "boardcastPort cmbAddr cmbPort"},
+        {"QCheckBox",
+         "boardCastJson checkBoxRaw checkBox tmpPlayCheckBox checkBoxAuto autoExpandBox "
+         "autoScrollCheckBox noRecvBox chkLog"},
+        {"QPushButton",
+         "boardcastBtn searchBtn searchAndInfoBtn openBtn sourceBtn playBtn prevBtn nextBtn "
+         "volAddBtn volDecBtn muteBtn playListBtn searchAndPlayBtn playRandomBtn nextAlbumBtn "
+         "openPartyBtn closePartyBtn updateBtn infoBtn systemInfoBtn playIdBtn playPosBtn "
+         "playUrlBtn copyBtn"},
+        {"QToolButton", "btnUdp btnTcp btnSend0 btnSend1 btnSend2 btnSend3 autoSend btnClear"},
+        {"QSpinBox", "channelSpin sourceSpin tmpPlayVolSpin mediaIdSpin mediaPosSpin spinBox"},
+        {"QSlider", "volumeSlider timeSlider"},
+        {"QLabel",
+         "label lab1 lab2 label_5 label_11 label_12 label_7 label_2 label_3 label_4 label_6 "
+         "label_8 label_10 label_9 lab3 lab4 lab5 lab6 lab6_2 lab6_3 lab7 lab8 labRecv lab9 "
+         "labSend"},
+        {"QTreeWidget", "treeOutput"},
+        {"QPlainTextEdit", "txtOutput"},
+    };
+    ClientForm form;
+    QCOMPARE(form.objectName(), QString("ClientForm"));
+    for (auto kind = classes.cbegin(); kind != classes.cend(); ++kind) {
+        for (const QString &name : kind.value().split(' ')) {
+            const auto *widget = form.findChild<QWidget *>(name);
+            QVERIFY2(widget, qPrintable(name));
+            QCOMPARE(widget->metaObject()->className(), qPrintable(kind.key()));
+        }
+    }
+}
+
+void TestClientForm::widgetSettings_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("property");
+    QTest::addColumn<QVariant>("value");
+
+    const auto row = [](const char *name, const char *property, const QVariant &value) {
+        QTest::addRow("%s.%s", name, property) << QString(name) << QString(property) << value;
+    };
+    row("ClientForm", "size", QSize(979, 856));
+    row("ClientForm", "windowTitle", "NetworkControl");
+    row("ClientForm", "locale", QLocale(QLocale::C, QLocale::AnyCountry));
+    row("groupBox", "title", "Boradcast");
+    row("boardCastData", "text", "[ ce 00 ce ]");
+    row("boardcastPort", "currentText", "10061");
+    row("boardcastPort", "editable", true);
+    row("boardCastJson", "checked", false);
+    row("boardcastBtn", "text", "Boardcast");
+    row("controlBox", "title", "Control");
+    row("lab1", "text", "Device IP:");
+    row("lab1", "textFormat", int(Qt::PlainText));
+    row("lab1", "contextMenuPolicy", int(Qt::NoContextMenu));
+    row("lab1", "maximumHeight", 24);
+    row("cmbAddr", "currentText", "");
+    row("cmbAddr", "count", 0);
+    row("cmbAddr", "insertPolicy", int(QComboBox::NoInsert));
+    row("cmbAddr", "maximumSize", QSize(130, 24));
+    row("cmbAddr", "minimumSize", QSize(130, 24));
+    row("cmbPort", "currentText", "10061");
+    row("cmbPort", "count", 4);
+    row("cmbPort", "insertPolicy", int(QComboBox::InsertAtTop));
+    row("cmbPort", "maximumSize", QSize(75, 24));
+    row("searchAndInfoBtn", "text", "Search&&Info");
+    row("btnUdp", "text", "UdpControl");
+    row("btnUdp", "checkable", true);
+    row("btnUdp", "maximumSize", QSize(100, 24));
+    row("btnTcp", "text", "TcpControl");
+    row("btnTcp", "checkable", true);
+    row("checkBoxRaw", "checked", false);
+    row("checkBox", "text", "json");
+    row("checkBox", "checked", true);
+    row("controlFrame", "enabled", false);
+    row("cmdFrame", "enabled", false);
+    row("label_5", "text", "通道:");
+    row("channelSpin", "maximum", 255);
+    row("sourceBtn", "text", "云音乐");
+    row("playBtn", "text", "暂停");
+    row("volumeSlider", "maximum", 255);
+    row("volumeSlider", "singleStep", 8);
+    row("volumeSlider", "tracking", false);
+    row("timeSlider", "maximum", 255);
+    row("searchEdit", "text", "Pelin");
+    row("openPartyBtn", "text", "开启PARTY");
+    row("label_4", "text", "音量：");
+    row("sourceSpin", "maximum", 9);
+    row("sourceSpin", "whatsThis", "指定播放歌曲的音源, -1/0表示本地歌曲");
+    row("tmpPlayVolSpin", "maximum", 255);
+    row("mediaIdSpin", "maximum", 999999999);
+    row("mediaPosSpin", "maximum", 9999);
+    row("mediaPosSpin", "whatsThis", "知道播放的索引号,以名字排序(0开始编号)");
+    row("albumUrlLineEdit", "text", "/xx/");
+    row("mediaUrlEdit", "text", "/xx/xx.xxx");
+    row("mediaUrlEdit", "whatsThis", "指定播放的歌曲路径(如:/Pelin/练习.mp3");
+    row("edtBuf0", "text", R"({"call":"player.play","arg":{"id":1, "source":5, "autoOpen":true}})");
+    row("edtBuf1", "text", R"({"call":"player.setVolume", "arg":{"volume":100}})");
+    row("edtBuf2", "text", R"({"call":"player.playNext"})");
+    row("edtBuf3", "text",
+        R"({"call":"list.dirNodeList", "arg":{"id":0, "begin":0, "size":8, "source":5}})");
+    row("edtBuf3", "maximumHeight", 24);
+    row("btnSend3", "maximumSize", QSize(60, 24));
+    row("autoSendBuf", "text", "[ cf 00 cf ]");
+    row("spinBox", "minimum", 1);
+    row("spinBox", "maximum", 999999);
+    row("spinBox", "value", 10000);
+    row("checkBoxAuto", "checked", false);
+    row("autoSend", "text", "Start");
+    row("labRecv", "text", "0");
+    row("labSend", "text", "0");
+    row("autoExpandBox", "checked", true);
+    row("autoScrollCheckBox", "checked", true);
+    row("noRecvBox", "checked", false);
+    row("chkLog", "checked", false);
+    row("chkLog", "visible", false);
+    row("copyBtn", "text", "ToNote");
+    row("btnClear", "text", "Clear");
+    row("treeOutput", "headerHidden", true);
+    row("treeOutput", "wordWrap", true);
+    row("treeOutput", "editTriggers", int(QAbstractItemView::NoEditTriggers));
+    row("treeOutput", "selectionBehavior", int(QAbstractItemView::SelectRows));
+    row("txtOutput", "readOnly", true);
+    row("txtOutput", "undoRedoEnabled", false);
+    row("txtOutput", "tabChangesFocus", true);
+}
+
+void TestClientForm::widgetSettings()
+{
+    QFETCH(QString, name);
+    QFETCH(QString, property);
+    QFETCH(QVariant, value);
+
+    Page page;
+    const QObject *widget = name == "ClientForm" ? &page.form : page.widget(qPrintable(name));
+    QVariant actual = widget->property(qPrintable(property));
+    QVERIFY2(actual.isValid(), "no such property");
+    if (value.userType() == QMetaType::Int && actual.userType() != QMetaType::Int)
+        actual = actual.toInt(); // enumerations and flags
+    QCOMPARE(actual, value);
+}
+
+void TestClientForm::tabOrder()
+{
+    const QStringList expected {"cmbAddr",  "cmbPort",  "btnUdp",   "edtBuf0",   "btnSend0",
+                                "edtBuf1",  "btnSend1", "edtBuf2",  "btnSend2",  "edtBuf3",
+                                "btnSend3", "chkLog",   "btnClear", "treeOutput"};
+    ClientForm form;
+    QStringList seen;
+    QWidget *widget = form.findChild<QWidget *>("cmbAddr");
+    for (int steps = 0; widget && steps < 1000 && seen.size() < expected.size(); ++steps) {
+        if (expected.contains(widget->objectName()) && !seen.contains(widget->objectName()))
+            seen << widget->objectName();
+        widget = widget->nextInFocusChain();
+    }
+    QCOMPARE(seen, expected);
+}
+
+void TestClientForm::logTakesGrowthFourToOne()
+{
+    Page page;
+    ClientForm &form = page.form;
+    const auto *list = page.widget("treeOutput");
+    const auto *detail = page.widget("txtOutput");
+    const auto *frame = page.widget("controlFrame");
+    form.resize(979, 856);
+    form.layout()->activate();
+    const int listBefore = list->height();
+    const int detailBefore = detail->height();
+    const int frameBefore = frame->height();
+
+    form.resize(979, 856 + 500);
+    form.layout()->activate();
+    const int listGrowth = list->height() - listBefore;
+    const int detailGrowth = detail->height() - detailBefore;
+    QCOMPARE(listGrowth + detailGrowth, 500);
+    QVERIFY2(qAbs(listGrowth - 4 * detailGrowth) <= 5,
+             qPrintable(QString("list +%1, detail +%2").arg(listGrowth).arg(detailGrowth)));
+    QCOMPARE(frame->height(), frameBefore);
+}
+
+void TestClientForm::textsGoThroughClientFormContext()
+{
+    ContextTranslator translator;
+    QVERIFY(QCoreApplication::installTranslator(&translator));
+    const auto uninstall
+        = qScopeGuard([&translator] { QCoreApplication::removeTranslator(&translator); });
+    Page page;
+
+    QCOMPARE(page.form.windowTitle(), QString("ClientForm|NetworkControl"));
+    QCOMPARE(page.widget<QGroupBox>("groupBox")->title(), QString("ClientForm|Boradcast"));
+    QCOMPARE(page.button("sourceBtn")->text(), QString("ClientForm|云音乐"));
+    QCOMPARE(page.widget<QComboBox>("cmbPort")->itemText(3), QString("ClientForm|10081"));
+    QCOMPARE(page.widget("mediaIdSpin")->whatsThis(),
+             QString("ClientForm|指定播放的ID,该ID可能会变化"));
+    QCOMPARE(page.text("labRecv"), QString("0"));
+
+    page.click("btnTcp");
+    QCOMPARE(page.log(), QStringList {"MSG ClientForm|device ip is invalid!"});
+}
+
+void TestClientForm::sendsRowBytes_data()
+{
+    QTest::addColumn<bool>("tcp");
+    QTest::addColumn<bool>("raw");
+    QTest::addColumn<bool>("json");
+    QTest::addColumn<int>("channel");
+    QTest::addColumn<QString>("row");
+    QTest::addColumn<QByteArray>("probe");
+    QTest::addColumn<QByteArray>("wire");
+
+    const QByteArray prefixedProbe = QByteArray::fromHex("0003ce00ce");
+    const QByteArray probe = QByteArray::fromHex("ce00ce");
+    const QByteArray emptyCall = QByteArray::fromHex("0f0000077b7d0e");
+    QTest::newRow("tcp {} at channel 0") << true << false << true << 0 << "{}" << prefixedProbe
+                                         << QByteArray::fromHex("0007") + emptyCall;
+    QTest::newRow("udp {} at channel 0")
+        << false << false << true << 0 << "{}" << probe << emptyCall;
+    QTest::newRow("tcp raw") << true << true << true << 0 << "[ce 00 ce]" << probe << probe;
+    QTest::newRow("udp raw") << false << true << true << 0 << "[ce 00 ce]" << probe << probe;
+    QTest::newRow("tcp json off") << true << false << false << 0 << "[ce 00 ce]" << prefixedProbe
+                                  << prefixedProbe;
+    QTest::newRow("udp json off") << false << false << false << 0 << "hi[0d 0a]" << probe
+                                  << QByteArray("hi\r\n");
+
+    const auto framed
+        = [](const char *call, int channel) { return buildFrame(QByteArray(call), channel); };
+    const char toHost[] = R"({"call":"player.info","to":"192.168.1.23"})";
+    QTest::newRow("to picks the channel")
+        << false << false << true << 5 << toHost << probe << framed(toHost, 23);
+    QTest::newRow("to over tcp") << true << false << true << 5 << toHost << prefixedProbe
+                                 << QByteArray::fromHex("002f") + framed(toHost, 23);
+    QTest::newRow("to 300 cut to 8 bits") << false << false << true << 5 << R"({"to":"300"})"
+                                          << probe << framed(R"({"to":"300"})", 0x2C);
+    QTest::newRow("to not a number") << false << false << true << 5 << R"({"to":"192.168.1.x"})"
+                                     << probe << framed(R"({"to":"192.168.1.x"})", 0);
+    QTest::newRow("to that is no text")
+        << false << false << true << 5 << R"({"to":23})" << probe << framed(R"({"to":23})", 5);
+    QTest::newRow("not json still framed")
+        << false << false << true << 9 << "hello" << probe << framed("hello", 9);
+}
+
+void TestClientForm::sendsRowBytes()
+{
+    QFETCH(bool, tcp);
+    QFETCH(bool, raw);
+    QFETCH(bool, json);
+    QFETCH(int, channel);
+    QFETCH(QString, row);
+    QFETCH(QByteArray, probe);
+    QFETCH(QByteArray, wire);
+
+    TcpPeer tcpPeer;
+    UdpPeer udpPeer;
+    QVERIFY2(tcpPeer.listen(), qPrintable(tcpPeer.server.errorString()));
+    QVERIFY2(udpPeer.bind(), qPrintable(udpPeer.socket.errorString()));
+    Page page;
+    if (raw)
+        page.click("checkBoxRaw");
+    if (!json)
+        page.click("checkBox");
+    page.widget<QSpinBox>("channelSpin")->setValue(channel);
+    page.setText("autoSendBuf", QString()); // keeps auto-send from starting on connect
+    page.setText("edtBuf2", row);
+    page.connectTo(tcp ? "btnTcp" : "btnUdp", "127.0.0.1", tcp ? tcpPeer.port() : udpPeer.port());
+    page.click("btnSend2");
+
+    if (tcp)
+        QTRY_COMPARE(tcpPeer.received, probe + wire);
+    else
+        QTRY_COMPARE(udpPeer.received, QList<QByteArray>({probe, wire}));
+    QCOMPARE(page.text("labSend"), QString::number(probe.size() + wire.size()));
+}
+
+void TestClientForm::detailViewShowsSentRow()
+{
+    UdpPeer peer;
+    QVERIFY2(peer.bind(), qPrintable(peer.socket.errorString()));
+    Page page;
+    auto *detail = page.widget<QPlainTextEdit>("txtOutput");
+    page.click("checkBoxRaw");
+    page.setText("edtBuf1", "[41 42]");
+    page.connectTo("btnUdp", "127.0.0.1", peer.port());
+    QTRY_COMPARE(peer.received.size(), 2); // the probe and the first tick of auto-send
+    QCOMPARE(detail->toPlainText(), QString());
+
+    page.click("noRecvBox");
+    page.click("btnSend1");
+    QTRY_COMPARE(peer.received.size(), 3);
+    const QString sent = QStringLiteral("[UDP]127.0.0.1:%1 <--- <2> [41 42 ]").arg(peer.port());
+    QCOMPARE(page.log().last(), sent);
+    const auto *list = page.widget<QTreeWidget>("treeOutput");
+    const QString entry = list->topLevelItem(list->topLevelItemCount() - 1)->text(0);
+    QCOMPARE(detail->toPlainText(), entry + "\nASCII: AB");
+
+    // Received entries are hidden now, so a reply leaves the log and the detail view alone.
+    const int entries = page.log().size();
+    peer.answer("xy");
+    QTRY_COMPARE(page.text("labRecv"), QString("2"));
+    QCOMPARE(page.log().size(), entries);
+    QCOMPARE(detail->toPlainText(), entry + "\nASCII: AB");
+}
+
+void TestClientForm::displayFlags()
+{
+    UdpPeer peer;
+    QVERIFY2(peer.bind(), qPrintable(peer.socket.errorString()));
+    Page page;
+    page.connectTo("btnUdp", "127.0.0.1", peer.port());
+    QTRY_COMPARE(peer.received.size(), 2);
+    const auto *list = page.widget<QTreeWidget>("treeOutput");
+    const auto expanded = [list] {
+        QList<bool> states;
+        for (int i = 0; i < list->topLevelItemCount(); ++i)
+            states << list->topLevelItem(i)->isExpanded();
+        return states;
+    };
+    QVERIFY(!expanded().isEmpty());
+    QVERIFY(!expanded().contains(false));
+
+    page.click("autoExpandBox");
+    QVERIFY(!expanded().contains(true));
+}
+
+void TestClientForm::toNote()
+{
+    Page page;
+    QSignalSpy note(&page.form, &ClientForm::updateNoteText);
+    QVERIFY(note.isValid());
+    emit page.form.output("[UDP]1.2.3.4:5 <---", "ab", 2);
+    emit page.form.output("[UDP]1.2.3.4:5 --->", "cd", 2);
+
+    page.click("copyBtn");
+    QCOMPARE(note.size(), 1);
+    const QStringList lines = note.takeFirst().at(0).toString().split('\n');
+    QCOMPARE(lines.size(), 4);
+    QCOMPARE(lines.at(0).mid(stampLength), QString("[UDP]1.2.3.4:5 <--- <2> [61 62 ]"));
+    QCOMPARE(lines.at(1), QString("ab"));
+    QCOMPARE(lines.at(2).mid(stampLength), QString("[UDP]1.2.3.4:5 ---> <2> [63 64 ]"));
+    QCOMPARE(lines.at(3), QString("cd"));
+
+    page.click("btnClear");
+    page.click("copyBtn");
+    QCOMPARE(note.size(), 1);
+    QCOMPARE(note.takeFirst().at(0).toString(), QString());
+}
+
+void TestClientForm::refusedEndpointStaysIdle_data()
+{
+    QTest::addColumn<QString>("address");
+    QTest::addColumn<QString>("port");
+    QTest::addColumn<QString>("toggle");
+    QTest::addColumn<QStringList>("logged");
+
+    const QStringList invalid {"MSG device ip is invalid!"};
+    const auto row = [](const char *name, const char *address, const char *port, const char *toggle,
+                        const QStringList &logged) {
+        QTest::newRow(name) << QString(address) << QString(port) << QString(toggle) << logged;
+    };
+    row("empty address", "", "10061", "btnTcp", invalid);
+    row("blank address", "   ", "10061", "btnUdp", invalid);
+    row("host name", "device", "10061", "btnTcp", invalid);
+    row("any address", "0.0.0.0", "10061", "btnUdp", invalid);
+    row("ipv6 address", "::1", "10061", "btnTcp", invalid);
+    row("address out of range", "256.1.1.1", "10061", "btnUdp", invalid);
+    // A port the endpoint reader refuses leaves no message at all.
+    row("port above 16 bits, tcp", "127.0.0.1", "70000", "btnTcp", {});
+    row("port above 16 bits, udp", "127.0.0.1", "70000", "btnUdp", {});
+    row("negative port", "127.0.0.1", "-1", "btnTcp", {});
+    row("port not a number", "127.0.0.1", "port", "btnUdp", {});
+}
+
+void TestClientForm::refusedEndpointStaysIdle()
+{
+    QFETCH(QString, address);
+    QFETCH(QString, port);
+    QFETCH(QString, toggle);
+    QFETCH(QStringList, logged);
+
+    Page page;
+    page.widget<QComboBox>("cmbAddr")->setEditText(address);
+    page.widget<QComboBox>("cmbPort")->setEditText(port);
+    page.click(qPrintable(toggle));
+    QCOMPARE(page.state(), idle);
+    QCOMPARE(page.log(), logged);
+}
+
+void TestClientForm::connectSwitchAndDisconnect()
+{
+    TcpPeer peer;
+    QVERIFY2(peer.listen(), qPrintable(peer.server.errorString()));
+    Page page;
+    page.connectTo("btnTcp", "127.0.0.1", peer.port());
+    QCOMPARE(page.state(), tcpConnected);
+    const QString opened = QStringLiteral("MSG TCP connection to 127.0.0.1:%1 opened!");
+    QTRY_COMPARE(page.logged(opened.arg(peer.port())), 1);
+    QTRY_COMPARE(peer.received.size(), 10); // probe and tick: nothing left to write
+
+    // The other toggle switches at once.
+    page.click("btnUdp");
+    QCOMPARE(page.state(), udpConnected);
+    QTRY_VERIFY(peer.closed(0));
+    QCOMPARE(page.logged("MSG TCP connection closed!"), 1);
+    QCOMPARE(page.logged(QStringLiteral("to 127.0.0.1:%1 opened!").arg(peer.port())), 2);
+
+    page.click("btnUdp");
+    QCOMPARE(page.state(), idle);
+    QCOMPARE(page.logged("MSG UDP channel closed!"), 1);
+}
+
+void TestClientForm::jsonOffWhileConnected()
+{
+    TcpPeer peer;
+    QVERIFY2(peer.listen(), qPrintable(peer.server.errorString()));
+    Page page;
+    page.connectTo("btnTcp", "127.0.0.1", peer.port());
+    QTRY_COMPARE(peer.connections.size(), 1);
+
+    page.click("checkBox");
+    QTRY_VERIFY(peer.closed(0));
+    // The rest stays as connected until a toggle is clicked.
+    QCOMPARE(page.state(), resetByJson);
+
+    // Unframed now: the row goes out in the send-buffer syntax.
+    page.click("btnTcp");
+    QTRY_COMPARE(peer.connections.size(), 2);
+    page.setText("edtBuf0", "[41]");
+    page.click("btnSend0");
+    const QByteArray probe = QByteArray::fromHex("0003ce00ce");
+    const QByteArray tick = QByteArray::fromHex("0003cf00cf");
+    QTRY_VERIFY(peer.received.endsWith(probe + tick + QByteArray::fromHex("000141")));
+}
+
+void TestClientForm::peerCloseLeavesLostState()
+{
+    TcpPeer peer;
+    QVERIFY2(peer.listen(), qPrintable(peer.server.errorString()));
+    Page page;
+    page.connectTo("btnTcp", "127.0.0.1", peer.port());
+    QTRY_COMPARE(peer.connections.size(), 1);
+
+    peer.connections.first()->close();
+    QTRY_COMPARE(page.logged("MSG TCP connection closed!"), 1);
+    QCOMPARE(page.state(), tcpConnected);
+
+    // No channel is left: a row sends nothing, not even a failure.
+    const QStringList before = page.log();
+    page.click("btnSend0");
+    QCOMPARE(page.log(), before);
+
+    page.click("btnTcp");
+    QCOMPARE(page.state(), idle);
+    QCOMPARE(page.log(), before);
+}
+
+// A datagram larger than UDP allows makes the channel close inside the send, while the form
+// holds its lock: the form must end up without a channel, and not wait on its own lock.
+void TestClientForm::udpLossInsideSend()
+{
+    UdpPeer peer;
+    QVERIFY2(peer.bind(), qPrintable(peer.socket.errorString()));
+    Page page;
+    page.click("checkBoxRaw");
+    page.setText("autoSendBuf", QString());
+    page.connectTo("btnUdp", "127.0.0.1", peer.port());
+    QTRY_COMPARE(peer.received.size(), 1);
+
+    // A line edit holds 32767 characters: three bytes each make more than a datagram holds.
+    page.setText("edtBuf0", QString(30000, QChar(0x5B57)));
+    page.click("btnSend0");
+    QCOMPARE(page.logged("MSG UDP channel closed!"), 1);
+    QCOMPARE(
+        page.logged(QStringLiteral("MSG failed to send data to 127.0.0.1:%1 [0]").arg(peer.port())),
+        1);
+    QCoreApplication::processEvents(); // the channel reports its end from the event loop
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); // and is released
+
+    QCOMPARE(page.state(), udpConnected);
+    const QStringList before = page.log();
+    page.setText("edtBuf1", "[41]");
+    page.click("btnSend1");
+    page.click("btnUdp");
+    QCOMPARE(page.log(), before);
+    QCOMPARE(page.state(), idle);
+}
+
+void TestClientForm::autoSendRuns_data()
+{
+    QTest::addColumn<bool>("json");
+    QTest::addColumn<QString>("buffer");
+    QTest::addColumn<QByteArray>("tick");
+    QTest::newRow("heartbeat") << false << "[ cf 00 cf ]" << QByteArray::fromHex("0003cf00cf");
+    QTest::newRow("json call") << true << "{}" << QByteArray::fromHex("00070f0000077b7d0e");
+}
+
+void TestClientForm::autoSendRuns()
+{
+    QFETCH(bool, json);
+    QFETCH(QString, buffer);
+    QFETCH(QByteArray, tick);
+
+    TcpPeer peer;
+    QVERIFY2(peer.listen(), qPrintable(peer.server.errorString()));
+    Page page;
+    const auto timers = [&page] {
+        return page.form.findChildren<QTimer *>(QString(), Qt::FindDirectChildrenOnly).size();
+    };
+    const int idleTimers = timers();
+    page.widget<QSpinBox>("spinBox")->setValue(20);
+    page.setText("autoSendBuf", buffer);
+    page.button("checkBoxAuto")->setChecked(json); // out of reach while idle
+
+    // Connecting starts it: one tick at once, then one each interval.
+    page.connectTo("btnTcp", "127.0.0.1", peer.port());
+    QCOMPARE(page.button("autoSend")->text(), QString("stop"));
+    for (const char *input : {"spinBox", "autoSendBuf", "checkBoxAuto"})
+        QVERIFY2(!page.enabled(input), input);
+    QCOMPARE(timers(), idleTimers + 1);
+    QTRY_VERIFY(peer.received.count(tick) >= 3);
+    QVERIFY(peer.received.startsWith(QByteArray::fromHex("0003ce00ce") + tick));
+
+    page.click("autoSend");
+    QCOMPARE(page.button("autoSend")->text(), QString("start"));
+    for (const char *input : {"spinBox", "autoSendBuf", "checkBoxAuto"})
+        QVERIFY2(page.enabled(input), input);
+    QCOMPARE(timers(), idleTimers);
+
+    // Disconnecting stops it too.
+    page.click("autoSend");
+    QCOMPARE(page.button("autoSend")->text(), QString("stop"));
+    page.click("btnTcp");
+    QCOMPARE(page.button("autoSend")->text(), QString("start"));
+    QVERIFY(page.widget("spinBox")->isEnabledTo(page.widget("cmdFrame")));
+    QCOMPARE(timers(), idleTimers);
+}
+
+void TestClientForm::autoSendNeedsBufferAndConnection()
+{
+    TcpPeer peer;
+    QVERIFY2(peer.listen(), qPrintable(peer.server.errorString()));
+    Page page;
+    page.setText("autoSendBuf", QString());
+    page.connectTo("btnTcp", "127.0.0.1", peer.port());
+    QTRY_COMPARE(peer.connections.size(), 1);
+    page.click("autoSend");
+    QCOMPARE(page.button("autoSend")->text(), QString("Start"));
+    QVERIFY(page.enabled("autoSendBuf"));
+
+    // Lost: the button is there, the channel is not.
+    page.setText("autoSendBuf", "[ cf 00 cf ]");
+    peer.connections.first()->close();
+    QTRY_COMPARE(page.logged("MSG TCP connection closed!"), 1);
+    page.click("autoSend");
+    QCOMPARE(page.button("autoSend")->text(), QString("Start"));
+    QVERIFY(page.enabled("autoSendBuf"));
+}
+
+void TestClientForm::destructionClosesChannel()
+{
+    TcpPeer peer;
+    QVERIFY2(peer.listen(), qPrintable(peer.server.errorString()));
+    auto page = std::make_unique<Page>();
+    page->widget<QSpinBox>("spinBox")->setValue(1);
+    page->connectTo("btnTcp", "127.0.0.1", peer.port());
+    QTRY_COMPARE(peer.connections.size(), 1);
+
+    page.reset();
+    QTRY_VERIFY(peer.closed(0));
+}
+
+void TestClientForm::broadcastBytes_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QStringList>("ticked");
+    QTest::addColumn<QByteArray>("datagram");
+
+    const QByteArray call = R"({"call":"system.info"})";
+    QTest::newRow("probe") << "[ ce 00 ce ]" << QStringList() << QByteArray::fromHex("ce00ce");
+    QTest::newRow("json call framed")
+        << QString(call) << QStringList {"boardCastJson"}
+        << QByteArray::fromHex("0f00001b") + call + QByteArray::fromHex("0f");
+    QTest::newRow("raw wins over json")
+        << QString(call) << QStringList {"boardCastJson", "checkBoxRaw"} << call;
+    QTest::newRow("json setting off")
+        << QString(call) << QStringList {"boardCastJson", "checkBox"} << call;
+}
+
+void TestClientForm::broadcastBytes()
+{
+    QFETCH(QString, text);
+    QFETCH(QStringList, ticked);
+    QFETCH(QByteArray, datagram);
+    if (!inIsolatedNetwork())
+        QSKIP(isolatedOnly);
+
+    MusicDevice device(QByteArray::fromHex("ef00ef"));
+    QTRY_VERIFY_WITH_TIMEOUT(device.ready(), 10000);
+    Page page;
+    for (const QString &box : ticked)
+        page.click(qPrintable(box));
+    page.setText("boardCastData", text);
+    page.widget<QComboBox>("boardcastPort")->setEditText(QString::number(deviceUdpPort));
+    page.click("boardcastBtn");
+
+    QTRY_VERIFY(device.gotDatagram(datagram));
+    const QString sent = QStringLiteral("[UDP]255.255.255.255:%1 <--- <%2> ")
+                             .arg(deviceUdpPort)
+                             .arg(datagram.size());
+    QCOMPARE(page.logged(sent), 1);
+    QCOMPARE(page.text("labSend"), QString::number(datagram.size()));
+}
+
+void TestClientForm::answersFillAddressBox_data()
+{
+    QTest::addColumn<QByteArray>("answer");
+    QTest::addColumn<bool>("listed");
+    QTest::newRow("device answer") << QByteArray::fromHex("ef00ef") << true;
+    QTest::newRow("other answer") << QByteArray::fromHex("00ef00") << false;
+}
+
+void TestClientForm::answersFillAddressBox()
+{
+    QFETCH(QByteArray, answer);
+    QFETCH(bool, listed);
+    if (!inIsolatedNetwork())
+        QSKIP(isolatedOnly);
+
+    MusicDevice device(answer);
+    QTRY_VERIFY_WITH_TIMEOUT(device.ready(), 10000);
+    Page page;
+    auto *devices = page.widget<QComboBox>("cmbAddr");
+    page.widget<QComboBox>("boardcastPort")->setEditText(QString::number(deviceUdpPort));
+    const QString answered = QStringLiteral("[UDP]%1:%2 --->").arg(peerHost).arg(deviceUdpPort);
+
+    page.click("boardcastBtn");
+    QTRY_COMPARE(page.logged(answered), 1);
+    QCOMPARE(devices->count(), listed ? 1 : 0);
+    if (!listed)
+        return;
+    QCOMPARE(devices->itemText(0), peerHost);
+    QVERIFY(devices->view()->isVisible());
+    devices->hidePopup();
+
+    page.click("boardcastBtn");
+    QTRY_COMPARE(page.logged(answered), 2);
+    QCOMPARE(devices->count(), 1);
+
+    // While connected, answers are only logged.
+    devices->clear();
+    page.connectTo("btnTcp", peerHost, deviceTcpPort);
+    QTRY_VERIFY(!device.lines.filter(QRegularExpression("^tcp ")).isEmpty());
+    page.click("boardcastBtn");
+    QTRY_COMPARE(page.logged(answered), 3);
+    QCOMPARE(devices->count(), 0);
+}
+
+QTEST_MAIN(TestClientForm)
+#include "tst_clientform.moc"
