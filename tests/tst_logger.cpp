@@ -284,8 +284,8 @@ void TestLogger::hideReceived_data()
     QTest::newRow("sent payload with an arrow") << sentTitle << QByteArray("a-->b") << true << 0;
     QTest::newRow("sent payload starting with an arrow")
         << sentTitle << QByteArray("-->b") << true << 1;
-    QTest::newRow("sent payload with two arrows")
-        << sentTitle << QByteArray("-->b-->") << true << 0;
+    QTest::newRow("sent payload opening with an arrow, another later")
+        << sentTitle << QByteArray("-->b-->") << true << 1;
     QTest::newRow("message with an arrow") << "" << QByteArray("a --> b") << false << 0;
 }
 

@@ -196,8 +196,8 @@ void Logger::output(const QString &title, const char *buf, quint32 len)
 
 QTreeWidgetItem *Logger::addEntry(QTreeWidgetItem *parent, const QString &text)
 {
-    // A match at the very first character does not count: a payload may start with an arrow.
-    if (!bound() || (m_noRecv && text.indexOf(receivedMarker, 1) >= 0))
+    // Only the first arrow counts, and not when it opens the text: a payload may start with one.
+    if (!bound() || (m_noRecv && text.indexOf(receivedMarker) > 0))
         return nullptr;
     auto *item = new QTreeWidgetItem(QStringList(text));
     if (parent) {
