@@ -1,5 +1,6 @@
 #include "clientform.h"
 #include "codec.h"
+#include "peerprogram.h"
 
 #include <QAbstractButton>
 #include <QAbstractItemView>
@@ -155,55 +156,26 @@ public:
     QNetworkDatagram lastSender;
 };
 
-bool inIsolatedNetwork()
-{
-    return qEnvironmentVariableIsSet("ISOLATED_PEER_PID");
-}
-
-const char isolatedOnly[] = "broadcasts and the peer host need the isolated network: run the "
-                            "test through tools/isolated (make test does)";
-
 const QString peerHost = QStringLiteral("198.51.100.2");
 // Apart from the ports other tests give their devices, as ctest may run them side by side.
 constexpr quint16 deviceTcpPort = 20181;
 constexpr quint16 deviceUdpPort = 20161;
 
-// The simulated music device on the peer host of the isolated network, while this lives.
-class MusicDevice : public QObject
+// The music device of these tests: it answers the probe with the given bytes.
+class AnsweringDevice : public MusicDevice
 {
 public:
-    explicit MusicDevice(const QByteArray &probeAnswer)
+    explicit AnsweringDevice(const QByteArray &probeAnswer)
+        : MusicDevice(deviceTcpPort, deviceUdpPort,
+                      {"--answer", QString::fromLatin1(probeAnswer.toHex())})
     {
-        connect(&process, &QProcess::readyReadStandardOutput, this, [this] {
-            while (process.canReadLine())
-                lines << QString::fromLatin1(process.readLine().trimmed());
-        });
-        process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        process.start(QStringLiteral(ISOLATED_TOOL),
-                      {"--peer", MUSIC_DEVICE, "--tcp", QString::number(deviceTcpPort), "--udp",
-                       QString::number(deviceUdpPort), "--answer",
-                       QString::fromLatin1(probeAnswer.toHex())});
     }
-    ~MusicDevice() override
-    {
-        process.kill();
-        process.waitForFinished();
-    }
-    bool ready() const
-    {
-        return lines.contains(
-            QStringLiteral("ready tcp %1 udp %2").arg(deviceTcpPort).arg(deviceUdpPort));
-    }
+
     // Whether a datagram of exactly these bytes came from the workbench's host.
     bool gotDatagram(const QByteArray &bytes) const
     {
-        const QRegularExpression line(QStringLiteral("^udp 198\\.51\\.100\\.1:\\d+ %1$")
-                                          .arg(QString::fromLatin1(bytes.toHex())));
-        return !lines.filter(line).isEmpty();
+        return senderOf("udp", bytes).startsWith("198.51.100.1:");
     }
-
-    QProcess process;
-    QStringList lines;
 };
 
 // Shows through which context every text was looked up.
@@ -854,7 +826,7 @@ void TestClientForm::broadcastBytes()
     if (!inIsolatedNetwork())
         QSKIP(isolatedOnly);
 
-    MusicDevice device(QByteArray::fromHex("ef00ef"));
+    AnsweringDevice device(QByteArray::fromHex("ef00ef"));
     QTRY_VERIFY_WITH_TIMEOUT(device.ready(), 10000);
     Page page;
     for (const QString &box : ticked)
@@ -886,7 +858,7 @@ void TestClientForm::answersFillAddressBox()
     if (!inIsolatedNetwork())
         QSKIP(isolatedOnly);
 
-    MusicDevice device(answer);
+    AnsweringDevice device(answer);
     QTRY_VERIFY_WITH_TIMEOUT(device.ready(), 10000);
     Page page;
     auto *devices = page.widget<QComboBox>("cmbAddr");
@@ -909,7 +881,7 @@ void TestClientForm::answersFillAddressBox()
     // While connected, answers are only logged.
     devices->clear();
     page.connectTo("btnTcp", peerHost, deviceTcpPort);
-    QTRY_VERIFY(!device.lines.filter(QRegularExpression("^tcp ")).isEmpty());
+    QTRY_VERIFY(!device.lines().filter(QRegularExpression("^tcp ")).isEmpty());
     page.click("boardcastBtn");
     QTRY_COMPARE(page.logged(answered), 3);
     QCOMPARE(devices->count(), 0);

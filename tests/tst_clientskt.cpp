@@ -1,5 +1,6 @@
 #include "clientskt.h"
 #include "codec.h"
+#include "peerprogram.h"
 
 #include <QMutex>
 #include <QNetworkDatagram>
@@ -166,60 +167,20 @@ public:
     Recorder recorder {&channel};
 };
 
-bool inIsolatedNetwork()
-{
-    return qEnvironmentVariableIsSet("ISOLATED_PEER_PID");
-}
-
-const char isolatedOnly[] = "broadcasts and the peer host need the isolated network: run the "
-                            "test through tools/isolated (make test does)";
-
 const QHostAddress peerHost(QStringLiteral("198.51.100.2"));
 constexpr quint16 deviceTcpPort = 20081; // away from the ports the workbench uses by default
 constexpr quint16 deviceUdpPort = 20061;
 const QByteArray deviceReply = QByteArray::fromHex("c0ffee");
 
-// The simulated music device, on the peer host of the isolated network while this lives.
-class MusicDevice : public QObject
+// The music device of these tests: it replies to every call.
+class ReplyingDevice : public MusicDevice
 {
 public:
-    MusicDevice()
+    ReplyingDevice()
+        : MusicDevice(deviceTcpPort, deviceUdpPort,
+                      {"--reply", QString::fromLatin1(deviceReply.toHex())})
     {
-        connect(&process, &QProcess::readyReadStandardOutput, this, [this] {
-            while (process.canReadLine())
-                lines << QString::fromLatin1(process.readLine().trimmed());
-        });
-        process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        process.start(QStringLiteral(ISOLATED_TOOL),
-                      {"--peer", MUSIC_DEVICE, "--tcp", QString::number(deviceTcpPort), "--udp",
-                       QString::number(deviceUdpPort), "--reply",
-                       QString::fromLatin1(deviceReply.toHex())});
     }
-    ~MusicDevice() override
-    {
-        process.kill();
-        process.waitForFinished();
-    }
-
-    bool ready() const
-    {
-        return lines.contains(
-            QStringLiteral("ready tcp %1 udp %2").arg(deviceTcpPort).arg(deviceUdpPort));
-    }
-
-    // Where the device got these bytes from ("ip:port"); empty while it has not got them.
-    QString senderOf(const char *kind, const QByteArray &bytes) const
-    {
-        for (const QString &line : lines) {
-            const QStringList fields = line.split(' ');
-            if (fields.size() == 3 && fields[0] == kind && fields[2] == bytes.toHex())
-                return fields[1];
-        }
-        return {};
-    }
-
-    QProcess process;
-    QStringList lines;
 };
 
 } // namespace
@@ -692,7 +653,7 @@ void TestClientSkt::broadcastFindsDevice()
     if (!inIsolatedNetwork())
         QSKIP(isolatedOnly);
 
-    MusicDevice device;
+    ReplyingDevice device;
     QTRY_VERIFY_WITH_TIMEOUT(device.ready(), 10000);
     ClientSktUdp channel; // never plugged: broadcasting needs no endpoint
     Recorder recorder(&channel);
@@ -730,7 +691,7 @@ void TestClientSkt::deviceAnswersCalls()
     if (!inIsolatedNetwork())
         QSKIP(isolatedOnly);
 
-    MusicDevice device;
+    ReplyingDevice device;
     QTRY_VERIFY_WITH_TIMEOUT(device.ready(), 10000);
     std::unique_ptr<ClientSkt> channel;
     if (tcp)

@@ -1,5 +1,6 @@
 #include "n2cform.h"
 #include "n2ctrace.h"
+#include "peerprogram.h"
 
 #include <QAbstractItemView>
 #include <QComboBox>
@@ -37,39 +38,28 @@ struct Received
     QByteArray bytes;
 };
 
-// The simulated converter, started on the peer host; collects what it reports.
-class Converter
+// The simulated converter, started on the peer host; reports what it got.
+class Converter : public PeerProgram
 {
 public:
     explicit Converter(const QStringList &arguments)
+        : PeerProgram(CONVERTER, arguments)
     {
-        QObject::connect(&process, &QProcess::readyReadStandardOutput, [this] { readLines(); });
-        process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        process.start(ISOLATED, QStringList {"--peer", CONVERTER} + arguments);
-    }
-    ~Converter()
-    {
-        process.kill();
-        process.waitForFinished();
     }
 
-    bool ready = false;
-    QList<Received> received;
+    bool ready() const { return lines().contains("ready"); }
 
-private:
-    void readLines()
+    QList<Received> received() const
     {
-        while (process.canReadLine()) {
-            const QList<QByteArray> fields = process.readLine().trimmed().split(' ');
-            if (fields.value(0) == "ready")
-                ready = true;
-            else if (fields.value(0) == "recv" && fields.size() == 5)
-                received.append({fields[1], quint16(fields[2].toUInt()), fields[3],
-                                 QByteArray::fromHex(fields[4])});
+        QList<Received> datagrams;
+        for (const QString &line : lines()) {
+            const QStringList fields = line.split(' ');
+            if (fields.value(0) == "recv" && fields.size() == 5)
+                datagrams.append({fields[1], quint16(fields[2].toUInt()), fields[3],
+                                  QByteArray::fromHex(fields[4].toLatin1())});
         }
+        return datagrams;
     }
-
-    QProcess process;
 };
 
 // Records every message box that opens and answers it, so that a modal box cannot stall a test.
@@ -224,9 +214,8 @@ private:
 
 void TestN2cForm::init()
 {
-    if (qEnvironmentVariableIsEmpty("ISOLATED_PEER_PID"))
-        QSKIP("the configurator broadcasts: run this test through tools/isolated (make test "
-              "does)");
+    if (!inIsolatedNetwork())
+        QSKIP(isolatedOnly);
     boxes = std::make_unique<BoxWatcher>();
 }
 
@@ -248,7 +237,7 @@ QStringList TestN2cForm::uuidItems() const
 bool TestN2cForm::startConverter(const QStringList &arguments)
 {
     converter = std::make_unique<Converter>(arguments);
-    return QTest::qWaitFor([this] { return converter->ready; });
+    return QTest::qWaitFor([this] { return converter->ready(); });
 }
 
 void TestN2cForm::startForm()
@@ -271,16 +260,16 @@ bool TestN2cForm::listed(const QStringList &arguments)
 
 bool TestN2cForm::waitReceived(int count) const
 {
-    return QTest::qWaitFor([this, count] { return converter->received.size() >= count; });
+    return QTest::qWaitFor([this, count] { return converter->received().size() >= count; });
 }
 
 // Sends a datagram to the window's socket as if a converter had, from 127.0.0.1.
 void TestN2cForm::inject(const QByteArray &datagram)
 {
-    QVERIFY(!converter->received.isEmpty());
-    QCOMPARE(
-        injector.writeDatagram(datagram, QHostAddress::LocalHost, converter->received.first().port),
-        qint64(datagram.size()));
+    QVERIFY(!converter->received().isEmpty());
+    QCOMPARE(injector.writeDatagram(datagram, QHostAddress::LocalHost,
+                                    converter->received().first().port),
+             qint64(datagram.size()));
 }
 
 void TestN2cForm::startUp()
@@ -308,7 +297,7 @@ void TestN2cForm::startUp()
     // The queued first search: 19 bytes to the limited broadcast address, from a port the
     // system chose.
     QVERIFY(waitReceived(1));
-    const Received query = converter->received.first();
+    const Received query = converter->received().first();
     QCOMPARE(query.bytes, infoQuery);
     QCOMPARE(query.bytes.size(), 19);
     QCOMPARE(query.destination, "255.255.255.255");
@@ -505,8 +494,8 @@ void TestN2cForm::searchEmptiesList()
     QCOMPARE(combo("pluginBox")->currentText(), "其他");
 
     QVERIFY(waitReceived(2));
-    QCOMPARE(converter->received[1].bytes, infoQuery);
-    QCOMPARE(converter->received[1].port, converter->received[0].port);
+    QCOMPARE(converter->received()[1].bytes, infoQuery);
+    QCOMPARE(converter->received()[1].port, converter->received()[0].port);
     QTRY_COMPARE(label("ipLabel")->text(), converterAddress);
     QCOMPARE(uuidItems(), QStringList {firstUuid});
     QVERIFY(widget<QGroupBox>("configGroup")->isEnabled());
@@ -550,10 +539,10 @@ void TestN2cForm::setRequest()
     QTest::mouseClick(button("configBtn"), Qt::LeftButton);
 
     QVERIFY(waitReceived(2));
-    const Received sent = converter->received[1];
+    const Received sent = converter->received()[1];
     QCOMPARE(sent.bytes, request);
     QCOMPARE(sent.destination, converterAddress);
-    QCOMPARE(sent.port, converter->received[0].port); // the one socket
+    QCOMPARE(sent.port, converter->received()[0].port); // the one socket
     QTRY_COMPARE(boxes->seen.size(), 1);
 }
 
@@ -593,8 +582,8 @@ void TestN2cForm::acknowledgements()
     QTest::mouseClick(button(buttonName.toLatin1()), Qt::LeftButton);
 
     QVERIFY(waitReceived(2));
-    QCOMPARE(converter->received[1].bytes, request);
-    QCOMPARE(converter->received[1].destination, converterAddress);
+    QCOMPARE(converter->received()[1].bytes, request);
+    QCOMPARE(converter->received()[1].destination, converterAddress);
 
     QTRY_COMPARE(boxes->information().size(), 2);
     for (const BoxWatcher::Seen &box : boxes->information()) {
@@ -641,7 +630,7 @@ void TestN2cForm::lateAnswerKeepsChoice()
     QTest::mouseClick(button("configBtn"), Qt::LeftButton);
     QVERIFY(waitReceived(2));
     const QByteArray request = R"({"arg":{"baud":115200,"pluginName":"Net485"},"call":"n2c.set"})";
-    QCOMPARE(converter->received[1].bytes, request);
+    QCOMPARE(converter->received()[1].bytes, request);
     QTRY_COMPARE(boxes->seen.size(), 1);
 
     // Choosing the other converter shows its record.
@@ -679,7 +668,7 @@ void TestN2cForm::factoryDeclined()
 
     QTest::mouseClick(button("uploadLogBtn"), Qt::LeftButton);
     QVERIFY(waitReceived(2));
-    QCOMPARE(converter->received[1].bytes, uploadLogRequest);
+    QCOMPARE(converter->received()[1].bytes, uploadLogRequest);
     QTRY_COMPARE(boxes->seen.size(), 2);
 }
 
