@@ -2,7 +2,7 @@
 JOBS ?= $(shell nproc)
 FUZZ_SECONDS ?= 60
 
-.PHONY: run test fuzz build build-sanitize setup
+.PHONY: run test fuzz bench build build-sanitize setup
 
 setup:
 	@tools/setup-deps
@@ -29,3 +29,7 @@ test: build build-sanitize
 # Each fuzz target for FUZZ_SECONDS; prints executions, coverage and findings per target.
 fuzz: build-sanitize
 	tools/isolated tools/fuzz build-sanitize $(FUZZ_SECONDS)
+
+# How fast the log pane takes a flooding device's entries, on one core (prints its figures).
+bench: build
+	taskset -c 0 build/bench/bench_logger
