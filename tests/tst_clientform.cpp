@@ -6,6 +6,8 @@
 #include <QAbstractItemView>
 #include <QComboBox>
 #include <QGroupBox>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QLabel>
 #include <QLayout>
 #include <QLineEdit>
@@ -40,10 +42,18 @@ const QString resetByJson = QStringLiteral("none | address off | TCP Control | f
 class Page
 {
 public:
-    Page()
+    enum FirstSearch { Searched, SearchPending };
+
+    // Searched: the device search queued at start has run and the page is cleared after it, so
+    // that its broadcast shows in neither the log nor the counters.
+    explicit Page(FirstSearch first = Searched)
     {
         form.init();
         form.show();
+        if (first == SearchPending)
+            return;
+        QCoreApplication::sendPostedEvents(&form, QEvent::MetaCall);
+        click("btnClear");
     }
 
     template <typename T = QWidget> T *widget(const char *name) const
@@ -224,6 +234,20 @@ private slots:
     void broadcastBytes();
     void answersFillAddressBox_data();
     void answersFillAddressBox();
+
+    void panelCalls_data();
+    void panelCalls();
+    void typedTextsStayJson_data();
+    void typedTextsStayJson();
+    void toggles_data();
+    void toggles();
+    void sourceCycle();
+    void sliders();
+    void panelNeedsChannel();
+
+    void searchesAtStart();
+    void searchEmptiesList();
+    void searchAndInfo();
 };
 
 void TestClientForm::widgetClasses()
@@ -885,6 +909,373 @@ void TestClientForm::answersFillAddressBox()
     page.click("boardcastBtn");
     QTRY_COMPARE(page.logged(answered), 3);
     QCOMPARE(devices->count(), 0);
+}
+
+namespace {
+
+constexpr int panelChannel = 3; // the channelSpin address the panel tests frame their calls with
+
+// A page connected by UDP to a loopback peer, with its panel calls framed at panelChannel.
+class PanelPage : public Page
+{
+public:
+    PanelPage()
+    {
+        widget<QSpinBox>("channelSpin")->setValue(panelChannel);
+        setText("autoSendBuf", QString()); // no ticks between the calls
+    }
+
+    // Connects and waits for the connect probe; false when the peer never got it.
+    bool connect()
+    {
+        if (!peer.bind())
+            return false;
+        connectTo("btnUdp", "127.0.0.1", peer.port());
+        return QTest::qWaitFor([this] { return peer.received.size() == 1; });
+    }
+
+    // The calls that went out after the probe, unframed again.
+    QStringList calls() const
+    {
+        QStringList texts;
+        for (const QByteArray &datagram : peer.received.mid(1)) {
+            const QByteArray payload = datagram.mid(4, datagram.size() - 5);
+            texts << (datagram == buildFrame(payload, panelChannel)
+                          ? QString::fromUtf8(payload)
+                          : QString("not framed at the panel address: " + datagram.toHex()));
+        }
+        return texts;
+    }
+
+    // Sets each "object.property" to its value.
+    void set(const QVariantMap &inputs) const
+    {
+        for (auto input = inputs.cbegin(); input != inputs.cend(); ++input) {
+            const QStringList parts = input.key().split('.');
+            widget(qPrintable(parts.at(0)))->setProperty(qPrintable(parts.at(1)), input.value());
+        }
+    }
+
+    UdpPeer peer;
+};
+
+} // namespace
+
+void TestClientForm::panelCalls_data()
+{
+    QTest::addColumn<QString>("button");
+    QTest::addColumn<QVariantMap>("inputs");
+    QTest::addColumn<QString>("call");
+
+    const auto fixed = [](const char *button, const char *call) {
+        QTest::newRow(button) << QString(button) << QVariantMap() << QString(call);
+    };
+    fixed("nextBtn", R"({"call":"player.playNext"})");
+    fixed("prevBtn", R"({"call":"player.playPrev"})");
+    fixed("playRandomBtn", R"({"call":"player.playRandom"})");
+    fixed("volAddBtn", R"({"call":"player.addVolume"})");
+    fixed("volDecBtn", R"({"call":"player.decVolume"})");
+    fixed("playListBtn", R"({"call":"list.mediaList","arg":{"name":"play","begin":0, "size":16}})");
+    fixed("nextAlbumBtn", R"({"call":"player.playNextAlbum"})");
+    fixed("openPartyBtn", R"({"call":"party.set","arg":{"action":3, "autoOpen":true}})");
+    fixed("closePartyBtn", R"({"call":"party.set","arg":{"action":2}})");
+    fixed("updateBtn", R"({"call":"update.set","arg":{"action": 1}})");
+    fixed("infoBtn", R"({"call":"channel.info"})");
+    fixed("systemInfoBtn", R"({"call":"system.info", "arg":{"devInfo":true,"moreInfo":true}})");
+
+    const auto play
+        = [](const char *name, const char *button, const QVariantMap &inputs, const char *call) {
+              QTest::newRow(name) << QString(button) << inputs << QString(call);
+          };
+    play("pos, defaults", "playPosBtn", {{"mediaPosSpin.value", 7}},
+         R"({"call":"player.play","arg":{"pos":7, "source":0, "autoOpen":true}})");
+    play("pos, volume, tmp, source", "playPosBtn",
+         {{"tmpPlayVolSpin.value", 30}, {"tmpPlayCheckBox.checked", true}, {"sourceSpin.value", 5}},
+         R"({"call":"player.play","arg":{"pos":0, "source":5, "tmp":true, "volume":30}})");
+    play("id, tmp", "playIdBtn",
+         {{"mediaIdSpin.value", 999999999}, {"tmpPlayCheckBox.checked", true}},
+         R"({"call":"player.play","arg":{"id":999999999, "source":0, "tmp":true}})");
+    play("id, volume", "playIdBtn", {{"mediaIdSpin.value", 12}, {"tmpPlayVolSpin.value", 255}},
+         R"({"call":"player.play","arg":{"id":12, "source":0, "autoOpen":true, "volume":255}})");
+    play(
+        "url, defaults", "playUrlBtn", {},
+        R"({"call":"player.play","arg":{"url":"/xx/xx.xxx", "source":0,"autoOpen":true, "albumUrl":"/xx/"}})");
+    play("url, no album, tmp, volume", "playUrlBtn",
+         {{"albumUrlLineEdit.text", ""},
+          {"tmpPlayCheckBox.checked", true},
+          {"tmpPlayVolSpin.value", 8}},
+         R"({"call":"player.play","arg":{"url":"/xx/xx.xxx", "source":0,"tmp":true, "volume":8}})");
+    play(
+        "url with %2", "playUrlBtn",
+        {{"mediaUrlEdit.text", "/a%2b%1.mp3"}, {"sourceSpin.value", 9}},
+        R"({"call":"player.play","arg":{"url":"/a%2b%1.mp3", "source":9,"autoOpen":true, "albumUrl":"/xx/"}})");
+    play(
+        "url and album with quote and backslash", "playUrlBtn",
+        {{"mediaUrlEdit.text", R"(/x"y\z.mp3)"}, {"albumUrlLineEdit.text", R"(/a\"b/)"}},
+        R"({"call":"player.play","arg":{"url":"/x\"y\\z.mp3", "source":0,"autoOpen":true, "albumUrl":"/a\\\"b/"}})");
+    play("url with a tab", "playUrlBtn",
+         {{"mediaUrlEdit.text", "a\tb"}, {"albumUrlLineEdit.text", ""}},
+         R"({"call":"player.play","arg":{"url":"a\u0009b", "source":0,"autoOpen":true}})");
+    play("search, default", "searchAndPlayBtn", {},
+         R"({"call":"player.play","arg":{"autoOpen":true,"name":"Pelin", "source": 5}})");
+    play(
+        "search with quote and %1", "searchAndPlayBtn", {{"searchEdit.text", R"(say "hi" 100%1)"}},
+        R"({"call":"player.play","arg":{"autoOpen":true,"name":"say \"hi\" 100%1", "source": 5}})");
+    play("search with backslash", "searchAndPlayBtn", {{"searchEdit.text", R"(AC\DC)"}},
+         R"({"call":"player.play","arg":{"autoOpen":true,"name":"AC\\DC", "source": 5}})");
+}
+
+void TestClientForm::panelCalls()
+{
+    QFETCH(QString, button);
+    QFETCH(QVariantMap, inputs);
+    QFETCH(QString, call);
+
+    PanelPage page;
+    page.set(inputs);
+    QVERIFY2(page.connect(), qPrintable(page.peer.socket.errorString()));
+    page.click(qPrintable(button));
+    QTRY_COMPARE(page.calls(), QStringList {call});
+    QVERIFY(!QJsonDocument::fromJson(call.toUtf8()).isNull());
+    // The detail view shows the dump of the call just sent.
+    const auto *list = page.widget<QTreeWidget>("treeOutput");
+    const QString sent = list->topLevelItem(list->topLevelItemCount() - 1)->text(0);
+    QVERIFY2(sent.contains(" <--- "), qPrintable(sent));
+    QVERIFY(page.widget<QPlainTextEdit>("txtOutput")->toPlainText().startsWith(sent + "\nASCII: "));
+}
+
+// Whatever is typed comes back unchanged out of the call's JSON.
+void TestClientForm::typedTextsStayJson_data()
+{
+    QTest::addColumn<QString>("edit");
+    QTest::addColumn<QString>("button");
+    QTest::addColumn<QString>("key");
+
+    for (const auto &[edit, button, key] :
+         {std::tuple {"searchEdit", "searchAndPlayBtn", "name"},
+          std::tuple {"mediaUrlEdit", "playUrlBtn", "url"},
+          std::tuple {"albumUrlLineEdit", "playUrlBtn", "albumUrl"}})
+        QTest::newRow(edit) << QString(edit) << QString(button) << QString(key);
+}
+
+void TestClientForm::typedTextsStayJson()
+{
+    QFETCH(QString, edit);
+    QFETCH(QString, button);
+    QFETCH(QString, key);
+
+    // Quotes, backslashes, placeholders, a slash, control characters and a CJK character.
+    const QString typed = QString("\"q\" \\b\\ %1%2 /x/\t\x01 ") + QChar(0x7EC3) + "\\";
+    PanelPage page;
+    page.setText(qPrintable(edit), typed);
+    QVERIFY2(page.connect(), qPrintable(page.peer.socket.errorString()));
+    page.click(qPrintable(button));
+    QTRY_COMPARE(page.calls().size(), 1);
+    QJsonParseError error;
+    const QJsonDocument call = QJsonDocument::fromJson(page.calls().at(0).toUtf8(), &error);
+    QCOMPARE(error.errorString(), QJsonParseError().errorString());
+    QCOMPARE(call.object().value("arg").toObject().value(key).toString(), typed);
+}
+
+void TestClientForm::toggles_data()
+{
+    QTest::addColumn<QString>("button");
+    QTest::addColumn<QStringList>("calls");
+    QTest::addColumn<QStringList>("labels");
+
+    QTest::newRow("openBtn") << "openBtn"
+                             << QStringList {R"({"call":"channel.open"})",
+                                             R"({"call":"channel.close"})"}
+                             << QStringList {"打开", "关闭", "打开"};
+    QTest::newRow("playBtn") << "playBtn"
+                             << QStringList {R"({"call":"player.pause"})",
+                                             R"({"call":"player.resume"})"}
+                             << QStringList {"暂停", "播放", "暂停"};
+    QTest::newRow("muteBtn") << "muteBtn"
+                             << QStringList {R"({"call":"player.setMute", "arg":{"mute": true}})",
+                                             R"({"call":"player.setMute", "arg":{"mute": false}})"}
+                             << QStringList {"静音", "取消静音", "静音"};
+}
+
+// The label names what the next click does, and changes with each click.
+void TestClientForm::toggles()
+{
+    QFETCH(QString, button);
+    QFETCH(QStringList, calls);
+    QFETCH(QStringList, labels);
+
+    PanelPage page;
+    QVERIFY2(page.connect(), qPrintable(page.peer.socket.errorString()));
+    QCOMPARE(page.button(qPrintable(button))->text(), labels.at(0));
+    for (int click = 1; click <= calls.size(); ++click) {
+        page.click(qPrintable(button));
+        QTRY_COMPARE(page.calls(), calls.mid(0, click));
+        QCOMPARE(page.button(qPrintable(button))->text(), labels.at(click));
+    }
+}
+
+void TestClientForm::sourceCycle()
+{
+    PanelPage page;
+    QVERIFY2(page.connect(), qPrintable(page.peer.socket.errorString()));
+    QAbstractButton *source = page.button("sourceBtn");
+    const auto call = [](int number) {
+        return QString(R"({"call":"player.setSource", "arg":{"source": %1}})").arg(number);
+    };
+    QStringList sent;
+    const std::pair<int, const char *> steps[]
+        = {{5, "AUX"}, {4, "本地"}, {0, "FM"}, {1, "网络电台"}, {3, "AUX2"}, {2, "云音乐"}};
+    for (const auto &[number, next] : steps) {
+        page.click("sourceBtn");
+        sent << call(number);
+        QTRY_COMPARE(page.calls(), sent);
+        QCOMPARE(source->text(), QString(next));
+    }
+    // A label the cycle does not know counts as the last one.
+    source->setText("aux2");
+    page.click("sourceBtn");
+    sent << call(2);
+    QTRY_COMPARE(page.calls(), sent);
+    QCOMPARE(source->text(), QString("云音乐"));
+}
+
+void TestClientForm::sliders()
+{
+    PanelPage page;
+    QVERIFY2(page.connect(), qPrintable(page.peer.socket.errorString()));
+    auto *volume = page.widget<QSlider>("volumeSlider");
+    auto *time = page.widget<QSlider>("timeSlider");
+
+    // A key step sends at once; a drag only when the handle is let go.
+    QTest::keyClick(volume, Qt::Key_Right);
+    volume->setSliderDown(true);
+    volume->setSliderPosition(100);
+    volume->setSliderPosition(120);
+    const QStringList afterStep {R"({"call":"player.setVolume","arg":{"volume": 8}})"};
+    QTRY_COMPARE(page.calls(), afterStep);
+    volume->setSliderDown(false);
+    const QStringList afterDrag
+        = afterStep + QStringList {R"({"call":"player.setVolume","arg":{"volume": 120}})"};
+    QTRY_COMPARE(page.calls(), afterDrag);
+
+    // The play time goes only on release, also when set from a key.
+    QTest::keyClick(time, Qt::Key_Right);
+    time->setSliderDown(true);
+    time->setSliderPosition(40);
+    time->setSliderDown(false);
+    QTRY_COMPARE(page.calls(),
+                 afterDrag + QStringList {R"({"call":"player.seek","arg":{"time": 40}})"});
+}
+
+// Lost connection: the panel is still enabled, but no control sends or changes its label.
+void TestClientForm::panelNeedsChannel()
+{
+    TcpPeer peer;
+    QVERIFY2(peer.listen(), qPrintable(peer.server.errorString()));
+    Page page;
+    page.setText("autoSendBuf", QString());
+    page.connectTo("btnTcp", "127.0.0.1", peer.port());
+    QTRY_COMPARE(peer.received.size(), 5);
+    peer.connections.first()->close();
+    QTRY_COMPARE(page.logged("MSG TCP connection closed!"), 1);
+    QVERIFY(page.enabled("controlFrame"));
+
+    const QStringList before = page.log();
+    const char *const buttons[]
+        = {"openBtn",       "sourceBtn",     "playBtn",      "prevBtn",       "nextBtn",
+           "volAddBtn",     "volDecBtn",     "muteBtn",      "playListBtn",   "searchAndPlayBtn",
+           "playRandomBtn", "nextAlbumBtn",  "openPartyBtn", "closePartyBtn", "updateBtn",
+           "infoBtn",       "systemInfoBtn", "playIdBtn",    "playPosBtn",    "playUrlBtn"};
+    QStringList labels;
+    for (const char *button : buttons)
+        labels << page.button(button)->text();
+    for (const char *button : buttons)
+        page.click(button);
+    QTest::keyClick(page.widget("volumeSlider"), Qt::Key_Right);
+    auto *time = page.widget<QSlider>("timeSlider");
+    time->setSliderDown(true);
+    time->setSliderDown(false);
+
+    QStringList labelsAfter;
+    for (const char *button : buttons)
+        labelsAfter << page.button(button)->text();
+    QCOMPARE(labelsAfter, labels);
+    QCOMPARE(page.log(), before);
+    QCOMPARE(page.text("labSend"), QString("5"));
+}
+
+// The search queued at construction runs once the event loop does, with no user action.
+void TestClientForm::searchesAtStart()
+{
+    if (!inIsolatedNetwork())
+        QSKIP(isolatedOnly);
+    AnsweringDevice device(QByteArray::fromHex("ef00ef"));
+    QTRY_VERIFY_WITH_TIMEOUT(device.ready(), 10000);
+    Page page(Page::SearchPending);
+    auto *devices = page.widget<QComboBox>("cmbAddr");
+    QCOMPARE(page.widget<QComboBox>("cmbPort")->currentText(), QString("10061"));
+    page.widget<QComboBox>("cmbPort")->setEditText(QString::number(deviceUdpPort));
+    QVERIFY(page.log().isEmpty());
+
+    QTRY_VERIFY(device.gotDatagram(QByteArray::fromHex("ce00ce")));
+    QTRY_COMPARE(devices->count(), 1);
+    QCOMPARE(devices->itemText(0), peerHost);
+    const QString probe
+        = QString("[UDP]255.255.255.255:%1 <--- <3> [CE 00 CE ]").arg(deviceUdpPort);
+    QCOMPARE(page.log().filter("<---"), QStringList {probe});
+}
+
+void TestClientForm::searchEmptiesList()
+{
+    if (!inIsolatedNetwork())
+        QSKIP(isolatedOnly);
+    AnsweringDevice device(QByteArray::fromHex("ef00ef"));
+    QTRY_VERIFY_WITH_TIMEOUT(device.ready(), 10000);
+    Page page;
+    auto *devices = page.widget<QComboBox>("cmbAddr");
+    page.widget<QComboBox>("cmbPort")->setEditText(QString::number(deviceUdpPort));
+
+    // A typed address goes too, not only the listed ones.
+    devices->setEditText("192.0.2.9");
+    page.click("searchBtn");
+    QCOMPARE(devices->currentText(), QString());
+    QTRY_COMPARE(devices->count(), 1);
+    QCOMPARE(devices->itemText(0), peerHost);
+    devices->hidePopup();
+
+    devices->addItem("192.0.2.7");
+    page.click("searchBtn");
+    QCOMPARE(devices->count(), 0);
+    QTRY_COMPARE(devices->count(), 1);
+    QCOMPARE(devices->itemText(0), peerHost);
+    QCOMPARE(page.log().filter("<---").size(), 2);
+}
+
+// The probe, then the information query framed as a json call, both to the search port.
+void TestClientForm::searchAndInfo()
+{
+    if (!inIsolatedNetwork())
+        QSKIP(isolatedOnly);
+    AnsweringDevice device(QByteArray::fromHex("ef00ef"));
+    QTRY_VERIFY_WITH_TIMEOUT(device.ready(), 10000);
+    Page page;
+    auto *devices = page.widget<QComboBox>("cmbAddr");
+    devices->addItem("192.0.2.7");
+    page.widget<QComboBox>("cmbPort")->setEditText(QString::number(deviceUdpPort));
+
+    page.click("searchAndInfoBtn");
+    QCOMPARE(devices->count(), 0);
+    const QByteArray info = R"({"call":"system.info"})";
+    const QStringList expected {"ce00ce", (buildFrame(info, 0)).toHex()};
+    QTRY_COMPARE(device.lines().filter(QRegularExpression("^udp 198\\.51\\.100\\.1:")).size(), 2);
+    QStringList received;
+    for (const QString &line : device.lines().filter(QRegularExpression("^udp ")))
+        received << line.section(' ', 2);
+    QCOMPARE(received, expected);
+    QTRY_COMPARE(devices->count(), 1);
+    QCOMPARE(devices->itemText(0), peerHost);
+    const QString sentTo = QString("[UDP]255.255.255.255:%1 <--- ").arg(deviceUdpPort);
+    QCOMPARE(page.log().filter(sentTo).size(), 2);
 }
 
 QTEST_MAIN(TestClientForm)

@@ -17,9 +17,47 @@ namespace {
 
 // The encoding text of a buffer in the send-buffer syntax, which is never wrapped.
 const QString rawEncoding = QStringLiteral("RAW");
-// Search for hosts (opcode CE, argument 00, check CE), sent once on every new connection.
-const QByteArray connectProbe = QByteArrayLiteral("[ce 00 ce]");
+// Search for hosts (opcode CE, argument 00, check CE): broadcast by every device search and
+// sent once on every new connection.
+const QString probe = QStringLiteral("[ce 00 ce]");
 constexpr int sendLockWait = 1000; // milliseconds a send or broadcast waits for the lock
+constexpr uchar deviceAnswer = 0xEF; // first byte of a device's answer to the probe
+
+// A line edit's text as the content of a JSON string, so that a quote or a backslash in a
+// song or folder name still gives the device a call it can parse.
+QString jsonText(const QString &text)
+{
+    constexpr ushort firstPrintable = 0x20;
+    constexpr int escapeDigits = 4;
+    constexpr int hexBase = 16;
+    QString escaped;
+    escaped.reserve(text.size());
+    for (const QChar c : text) {
+        if (c == QLatin1Char('"') || c == QLatin1Char('\\'))
+            escaped += QLatin1Char('\\') + c;
+        else if (c.unicode() < firstPrintable)
+            escaped += QStringLiteral("\\u%1").arg(c.unicode(), escapeDigits, hexBase,
+                                                   QLatin1Char('0'));
+        else
+            escaped += c;
+    }
+    return escaped;
+}
+
+// One audio source of the source button's cycle: the label it acts on, the source it selects
+// and the label it leaves.
+struct SourceStep
+{
+    const char *label;
+    int source;
+    const char *next;
+};
+
+// Taken in order; a label that matches none of the first five takes the last step.
+constexpr SourceStep sourceCycle[] = {
+    {"云音乐", 5, "AUX"},  {"AUX", 4, "本地"},      {"本地", 0, "FM"},
+    {"FM", 1, "网络电台"}, {"网络电台", 3, "AUX2"}, {nullptr, 2, "云音乐"},
+};
 
 bool isDeviceAddress(const QString &text)
 {
@@ -35,6 +73,8 @@ ClientForm::ClientForm(QWidget *parent, Qt::WindowFlags flags)
     , ui(std::make_unique<Ui::ClientForm>())
 {
     ui->setupUi(this);
+    // The first device search runs once the event loop does, after init().
+    QMetaObject::invokeMethod(this, &ClientForm::searchBtnClick, Qt::QueuedConnection);
 }
 
 ClientForm::~ClientForm()
@@ -63,9 +103,13 @@ bool ClientForm::initStage1()
     connect(ui->autoSend, &QAbstractButton::clicked, this, &ClientForm::autoSend);
     connect(ui->boardcastBtn, &QAbstractButton::clicked, this,
             QOverload<>::of(&ClientForm::boardcastSend));
+    // The volume does not track: a drag sends on release, each key or page step at once.
+    connect(ui->volumeSlider, &QAbstractSlider::valueChanged, this, &ClientForm::volumeChange);
+    connect(ui->timeSlider, &QAbstractSlider::sliderReleased, this, &ClientForm::playTimeChange);
     // wrap() takes the json setting from the box.
     emit ui->checkBox->clicked(ui->checkBox->isChecked());
 
+    connectPanel();
     connect(ui->copyBtn, &QAbstractButton::clicked, this, &ClientForm::copyBtnClick);
     connect(ui->autoExpandBox, &QAbstractButton::clicked, this, &ClientForm::autoExpand);
     connect(ui->noRecvBox, &QAbstractButton::clicked, this, &ClientForm::noRecv);
@@ -73,6 +117,36 @@ bool ClientForm::initStage1()
     // The logger's scroll and hide-received flags already match their boxes.
     autoExpand(ui->autoExpandBox->isChecked());
     return true;
+}
+
+void ClientForm::connectPanel()
+{
+    const std::pair<QAbstractButton *, void (ClientForm::*)()> clicks[] = {
+        {ui->openBtn, &ClientForm::openBtnClick},
+        {ui->infoBtn, &ClientForm::infoBtnClick},
+        {ui->systemInfoBtn, &ClientForm::systemInfoBtnClick},
+        {ui->playBtn, &ClientForm::playBtnClick},
+        {ui->nextBtn, &ClientForm::nextBtnClick},
+        {ui->playRandomBtn, &ClientForm::playRandomBtnClick},
+        {ui->prevBtn, &ClientForm::prevBtnClick},
+        {ui->volAddBtn, &ClientForm::volAddBtnClick},
+        {ui->volDecBtn, &ClientForm::volDecBtnClick},
+        {ui->muteBtn, &ClientForm::muteBtnClick},
+        {ui->sourceBtn, &ClientForm::sourceBtnClick},
+        {ui->playIdBtn, &ClientForm::playIdBtnClick},
+        {ui->playPosBtn, &ClientForm::playPosBtnClick},
+        {ui->playUrlBtn, &ClientForm::playUrlBtnClick},
+        {ui->searchBtn, &ClientForm::searchBtnClick},
+        {ui->searchAndInfoBtn, &ClientForm::searchAndInfoBtnClick},
+        {ui->searchAndPlayBtn, &ClientForm::searchAndPlayBtnClick},
+        {ui->playListBtn, &ClientForm::playListBtnClick},
+        {ui->openPartyBtn, &ClientForm::openPartyBtnClick},
+        {ui->closePartyBtn, &ClientForm::closePartyBtnClick},
+        {ui->nextAlbumBtn, &ClientForm::nextAlbumBtnClick},
+        {ui->updateBtn, &ClientForm::updateBtnClick},
+    };
+    for (const auto &[button, slot] : clicks)
+        connect(button, &QAbstractButton::clicked, this, slot);
 }
 
 bool ClientForm::initStage2()
@@ -107,7 +181,7 @@ void ClientForm::trigger(bool checked)
     ui->btnUdp->setChecked(!tcp && checked);
     if (checked) {
         if (openChannel(tcp)) {
-            send(connectProbe, rawEncoding, false);
+            send(probe.toUtf8(), rawEncoding, false);
             // Starts auto-send, or stops one left running by a lost connection.
             autoSend();
         } else {
@@ -274,9 +348,14 @@ void ClientForm::_autoSend()
 // The "Boardcast" button.
 void ClientForm::boardcastSend()
 {
-    const auto port = static_cast<quint16>(ui->boardcastPort->currentText().toInt());
-    boardcastSend(port, ui->boardCastData->text(),
+    boardcastSend(portOf(ui->boardcastPort), ui->boardCastData->text(),
                   ui->boardCastJson->isChecked() ? QString() : rawEncoding);
+}
+
+// A port box's text as a decimal number cut to 16 bits; no number gives port 0.
+quint16 ClientForm::portOf(const QComboBox *box) const
+{
+    return static_cast<quint16>(box->currentText().toInt());
 }
 
 void ClientForm::boardcastSend(quint16 port, const QString &data, const QString &encoding)
@@ -342,7 +421,6 @@ void ClientForm::copyBtnClick()
 void ClientForm::newRecvData2(const QString &ip, quint16 port, const char *data, qint32 len)
 {
     Q_UNUSED(port)
-    constexpr uchar deviceAnswer = 0xEF;
     QComboBox *devices = ui->cmbAddr;
     // While connected the address box is disabled and answers are not listed.
     if (!devices->isEnabled() || len <= 0 || static_cast<uchar>(data[0]) != deviceAnswer)
@@ -351,4 +429,216 @@ void ClientForm::newRecvData2(const QString &ip, quint16 port, const char *data,
         return;
     devices->addItem(ip);
     devices->showPopup();
+}
+
+bool ClientForm::hasChannel()
+{
+    return channel != nullptr;
+}
+
+void ClientForm::sendDeviceCmd(const QString &cmd)
+{
+    send(cmd.toUtf8(), QString(), true);
+}
+
+// Every panel control does nothing without an open channel.
+bool ClientForm::sendPanelCmd(const QString &cmd)
+{
+    if (!hasChannel()) {
+        qCDebug(lcForm) << "no channel for" << cmd;
+        return false;
+    }
+    sendDeviceCmd(cmd);
+    return true;
+}
+
+// A toggle's label names what the click does; it changes once the call is on its way.
+void ClientForm::toggleCmd(QAbstractButton *button, const QString &when, const QString &then,
+                           const QString &whenCall, const QString &otherwiseCall)
+{
+    const bool matches = button->text() == when;
+    if (sendPanelCmd(matches ? whenCall : otherwiseCall))
+        button->setText(matches ? then : when);
+}
+
+void ClientForm::openBtnClick()
+{
+    toggleCmd(ui->openBtn, tr("打开"), tr("关闭"), QStringLiteral(R"({"call":"channel.open"})"),
+              QStringLiteral(R"({"call":"channel.close"})"));
+}
+
+void ClientForm::playBtnClick()
+{
+    toggleCmd(ui->playBtn, tr("播放"), tr("暂停"), QStringLiteral(R"({"call":"player.resume"})"),
+              QStringLiteral(R"({"call":"player.pause"})"));
+}
+
+void ClientForm::muteBtnClick()
+{
+    toggleCmd(ui->muteBtn, tr("静音"), tr("取消静音"),
+              QStringLiteral(R"({"call":"player.setMute", "arg":{"mute": true}})"),
+              QStringLiteral(R"({"call":"player.setMute", "arg":{"mute": false}})"));
+}
+
+void ClientForm::sourceBtnClick()
+{
+    const QString label = ui->sourceBtn->text();
+    const SourceStep *step = std::begin(sourceCycle);
+    while (step->label && label != tr(step->label))
+        ++step;
+    if (sendPanelCmd(QStringLiteral(R"({"call":"player.setSource", "arg":{"source": %1}})")
+                         .arg(step->source)))
+        ui->sourceBtn->setText(tr(step->next));
+}
+
+void ClientForm::infoBtnClick()
+{
+    sendPanelCmd(QStringLiteral(R"({"call":"channel.info"})"));
+}
+
+void ClientForm::systemInfoBtnClick()
+{
+    sendPanelCmd(
+        QStringLiteral(R"({"call":"system.info", "arg":{"devInfo":true,"moreInfo":true}})"));
+}
+
+void ClientForm::nextBtnClick()
+{
+    sendPanelCmd(QStringLiteral(R"({"call":"player.playNext"})"));
+}
+
+void ClientForm::prevBtnClick()
+{
+    sendPanelCmd(QStringLiteral(R"({"call":"player.playPrev"})"));
+}
+
+void ClientForm::playRandomBtnClick()
+{
+    sendPanelCmd(QStringLiteral(R"({"call":"player.playRandom"})"));
+}
+
+void ClientForm::volAddBtnClick()
+{
+    sendPanelCmd(QStringLiteral(R"({"call":"player.addVolume"})"));
+}
+
+void ClientForm::volDecBtnClick()
+{
+    sendPanelCmd(QStringLiteral(R"({"call":"player.decVolume"})"));
+}
+
+void ClientForm::playListBtnClick()
+{
+    sendPanelCmd(
+        QStringLiteral(R"({"call":"list.mediaList","arg":{"name":"play","begin":0, "size":16}})"));
+}
+
+void ClientForm::nextAlbumBtnClick()
+{
+    sendPanelCmd(QStringLiteral(R"({"call":"player.playNextAlbum"})"));
+}
+
+void ClientForm::openPartyBtnClick()
+{
+    sendPanelCmd(QStringLiteral(R"({"call":"party.set","arg":{"action":3, "autoOpen":true}})"));
+}
+
+void ClientForm::closePartyBtnClick()
+{
+    sendPanelCmd(QStringLiteral(R"({"call":"party.set","arg":{"action":2}})"));
+}
+
+void ClientForm::updateBtnClick()
+{
+    sendPanelCmd(QStringLiteral(R"({"call":"update.set","arg":{"action": 1}})"));
+}
+
+void ClientForm::volumeChange()
+{
+    sendPanelCmd(QStringLiteral(R"({"call":"player.setVolume","arg":{"volume": %1}})")
+                     .arg(ui->volumeSlider->value()));
+}
+
+void ClientForm::playTimeChange()
+{
+    sendPanelCmd(QStringLiteral(R"({"call":"player.seek","arg":{"time": %1}})")
+                     .arg(ui->timeSlider->value()));
+}
+
+// The pieces go in one pass each, so a "%2" in an item is sent as it stands.
+QString ClientForm::playCall(const QString &callTemplate, const QString &item) const
+{
+    return callTemplate.arg(item, sourcePiece(), tmpPiece(false), volumePiece());
+}
+
+QString ClientForm::sourcePiece() const
+{
+    const int source = ui->sourceSpin->value();
+    return source < 0 ? QString() : QStringLiteral(R"(, "source":%1)").arg(source);
+}
+
+// The url call has its own spelling, without the blank.
+QString ClientForm::tmpPiece(bool compact) const
+{
+    const QString piece = ui->tmpPlayCheckBox->isChecked() ? QStringLiteral(R"(, "tmp":true)")
+                                                           : QStringLiteral(R"(, "autoOpen":true)");
+    return compact ? QString(piece).remove(1, 1) : piece;
+}
+
+// Volume 0 plays at the device's default volume.
+QString ClientForm::volumePiece() const
+{
+    const int volume = ui->tmpPlayVolSpin->value();
+    return volume > 0 ? QStringLiteral(R"(, "volume":%1)").arg(volume) : QString();
+}
+
+void ClientForm::playPosBtnClick()
+{
+    sendPanelCmd(playCall(QStringLiteral(R"({"call":"player.play","arg":{"pos":%1%2%3%4}})"),
+                          QString::number(ui->mediaPosSpin->value())));
+}
+
+void ClientForm::playIdBtnClick()
+{
+    sendPanelCmd(playCall(QStringLiteral(R"({"call":"player.play","arg":{"id":%1%2%3%4}})"),
+                          QString::number(ui->mediaIdSpin->value())));
+}
+
+void ClientForm::playUrlBtnClick()
+{
+    const QString album = ui->albumUrlLineEdit->text();
+    const QString albumPiece
+        = album.isEmpty() ? QString() : QStringLiteral(R"(, "albumUrl":"%1")").arg(jsonText(album));
+    sendPanelCmd(QStringLiteral(R"({"call":"player.play","arg":{"url":"%1"%2%3%4%6}})")
+                     .arg(jsonText(ui->mediaUrlEdit->text()), sourcePiece(), tmpPiece(true),
+                          volumePiece(), albumPiece));
+}
+
+void ClientForm::searchAndPlayBtnClick()
+{
+    sendPanelCmd(
+        QStringLiteral(R"({"call":"player.play","arg":{"autoOpen":true,"name":"%1", "source": 5}})")
+            .arg(jsonText(ui->searchEdit->text())));
+}
+
+// Empties the device list, typed text included, and broadcasts the probe.
+void ClientForm::search()
+{
+    ui->cmbAddr->clear();
+    ui->cmbAddr->clearEditText();
+    const quint16 port = portOf(ui->cmbPort);
+    qCDebug(lcForm) << "search on port" << port;
+    boardcastSend(port, probe, rawEncoding);
+}
+
+void ClientForm::searchBtnClick()
+{
+    search();
+}
+
+// The information query follows the probe, framed as the json setting says.
+void ClientForm::searchAndInfoBtnClick()
+{
+    search();
+    boardcastSend(portOf(ui->cmbPort), QStringLiteral(R"({"call":"system.info"})"), QString());
 }

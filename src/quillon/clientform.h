@@ -6,6 +6,8 @@
 
 class ClientSkt;
 class ClientSktUdp;
+class QAbstractButton;
+class QComboBox;
 class QTimer;
 
 namespace Ui {
@@ -13,7 +15,8 @@ class ClientForm;
 }
 
 // The workbench page: connects to a device by TCP or UDP, sends the four buffer rows and the
-// timed buffer, broadcasts, and shows everything in its output log.
+// timed buffer, broadcasts, drives a music player from its button panel, finds the devices on
+// the network, and shows everything in its output log.
 class ClientForm : public BaseForm
 {
     Q_OBJECT
@@ -44,7 +47,32 @@ private slots:
     void autoExpand(bool b);
     void autoScroll(bool b);
     void noRecv(bool b);
+    void sendDeviceCmd(const QString &cmd);
+    void openBtnClick();
+    void infoBtnClick();
+    void systemInfoBtnClick();
     void copyBtnClick();
+    void playBtnClick();
+    void nextBtnClick();
+    void playRandomBtnClick();
+    void prevBtnClick();
+    void volAddBtnClick();
+    void volDecBtnClick();
+    void muteBtnClick();
+    void sourceBtnClick();
+    void playIdBtnClick();
+    void playPosBtnClick();
+    void playUrlBtnClick();
+    void searchBtnClick();
+    void searchAndInfoBtnClick();
+    void searchAndPlayBtnClick();
+    void playListBtnClick();
+    void openPartyBtnClick();
+    void closePartyBtnClick();
+    void nextAlbumBtnClick();
+    void updateBtnClick();
+    void volumeChange();
+    void playTimeChange();
     void newRecvData2(const QString &ip, quint16 port, const char *data, qint32 len);
 
 private:
@@ -57,6 +85,16 @@ private:
     void setAutoSendRunning(bool running);
     void createBroadcastChannel();
     void relayReports(ClientSkt *source);
+    void connectPanel();
+    bool sendPanelCmd(const QString &cmd);
+    void toggleCmd(QAbstractButton *button, const QString &when, const QString &then,
+                   const QString &whenCall, const QString &otherwiseCall);
+    QString playCall(const QString &callTemplate, const QString &item) const;
+    QString sourcePiece() const;
+    QString tmpPiece(bool compact) const;
+    QString volumePiece() const;
+    void search();
+    quint16 portOf(const QComboBox *box) const;
 
     ClientSktUdp *broadcastChannel = nullptr; // made by the first broadcast, no parent
     ClientSkt *channel = nullptr; // the open channel, no parent; guarded by lock()
