@@ -1,0 +1,10 @@
+#include "driverplugin.h"
+
+#include "widgetdriver.h"
+
+QObject *DriverPlugin::create(const QString &name, const QString &spec)
+{
+    if (name != QLatin1String("quillondriver"))
+        return nullptr;
+    return new WidgetDriver(spec);
+}
