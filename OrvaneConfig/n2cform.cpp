@@ -160,6 +160,11 @@ void N2CForm::listConverter(const QJsonObject &answer, const QHostAddress &sende
     ui->systemGroup->setEnabled(true);
 }
 
+QStringList N2CForm::deviceUuids() const
+{
+    return devices.keys();
+}
+
 bool N2CForm::isListed(const QString &uuid) const
 {
     for (int i = 0; i < ui->uuidBox->count(); ++i) {
@@ -174,10 +179,17 @@ void N2CForm::acknowledge(const QString &call)
     for (const Acknowledgement &ack : acknowledgements) {
         if (call != QLatin1String(ack.call))
             continue;
+        if (ackBoxes >= ackBoxLimit)
+            return;
+        ++ackBoxes;
         // Opened from the event loop, not from the socket's handler, so that the socket keeps
         // receiving while the box is open.
         QMetaObject::invokeMethod(
-            this, [this, ack] { QMessageBox::information(this, tr(ack.title), tr(ack.text)); },
+            this,
+            [this, ack] {
+                QMessageBox::information(this, tr(ack.title), tr(ack.text));
+                --ackBoxes;
+            },
             Qt::QueuedConnection);
         return;
     }

@@ -26,8 +26,16 @@ public:
 
     static QString localIpText();
 
+    // Acknowledgement boxes queued or open at once. Each open box runs an event loop on top of
+    // the last, so a flood of acknowledgements beyond this is dropped rather than nested.
+    static constexpr int ackBoxLimit = 10;
+
     void sendData(const QByteArray &bytes, const QHostAddress &address, quint16 port);
     void onRecvData();
+    // What onRecvData does with each datagram it reads; public so that the fuzz target can feed
+    // datagrams without a socket.
+    void handleDatagram(const QByteArray &datagram, const QHostAddress &sender);
+    QStringList deviceUuids() const; // the keys of devices, in their order
     void showCurrentDevice();
 
     void config();
@@ -39,7 +47,6 @@ public slots:
     void search();
 
 private:
-    void handleDatagram(const QByteArray &datagram, const QHostAddress &sender);
     void listConverter(const QJsonObject &answer, const QHostAddress &sender);
     bool isListed(const QString &uuid) const;
     void acknowledge(const QString &call);
@@ -47,5 +54,6 @@ private:
 
     QUdpSocket socket; // bound by its first send; every answer comes back to its port
     QMap<QString, QJsonObject> devices; // converter records by UUID
+    int ackBoxes = 0; // acknowledgement boxes queued or open
     const std::unique_ptr<Ui::n2cform> ui;
 };
