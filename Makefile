@@ -33,3 +33,8 @@ fuzz: build-sanitize
 # How fast the log pane takes a flooding device's entries, on one core (prints its figures).
 bench: build
 	taskset -c 0 build/bench/bench_logger
+
+# A .deb of both programs in build/, for `apt install ./build/quillon_*.deb`.
+.PHONY: package
+package: build
+	cmake --build --preset default --target package

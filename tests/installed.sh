@@ -1,0 +1,76 @@
+#!/usr/bin/env bash
+# installed.sh install|deb BUILD_DIR
+#   Installs the build into a throwaway root, by `cmake --install` or from the .deb CPack makes,
+#   checks the installed files, validates the menu entries and metainfo, and starts both
+#   programs offscreen from the installed files. Run it inside tools/isolated: Quillon searches
+#   the network for devices as it starts.
+set -euo pipefail
+mode=$1
+build=$2
+root=$(mktemp -d)
+pids=()
+cleanup() {
+    for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
+    rm -rf "$root"
+}
+trap cleanup EXIT
+fail() { echo "FAIL: $*" >&2; exit 1; }
+
+case $mode in
+install)
+    cmake --install "$build" --prefix "$root/usr" >/dev/null ;;
+deb)
+    (cd "$build" && cpack -G DEB -B "$root/cpack" >/dev/null)
+    deb=$(ls "$root"/cpack/*.deb)
+    dpkg-deb --info "$deb" >"$root/info"
+    for field in 'Maintainer: .*@' 'Description: .' 'Depends: .*libqt5widgets5' \
+                 'Depends: .*libqt5network5' 'Depends: .*fonts-wqy-zenhei'; do
+        grep -q "^ $field" "$root/info" || fail "package field $field"
+    done
+    dpkg-deb -x "$deb" "$root" ;;
+*)
+    fail "unknown mode $mode" ;;
+esac
+usr=$root/usr
+
+for file in bin/quillon bin/orvaneconfig bin/quillon-desktop share/orvane/en.lan \
+            share/applications/com.orvane.Quillon.desktop \
+            share/applications/com.orvane.OrvaneConfig.desktop \
+            share/metainfo/com.orvane.Quillon.metainfo.xml \
+            share/metainfo/com.orvane.OrvaneConfig.metainfo.xml; do
+    [[ -f $usr/$file ]] || fail "missing $file"
+done
+for app in com.orvane.Quillon com.orvane.OrvaneConfig; do
+    for size in 16 24 32 48 64 128 256; do
+        icon=$usr/share/icons/hicolor/${size}x${size}/apps/$app.png
+        [[ $(file -b "$icon") == "PNG image data, $size x $size, 8-bit/color RGBA"* ]] \
+            || fail "icon $icon"
+    done
+done
+
+desktop-file-validate "$usr"/share/applications/*.desktop
+appstreamcli validate --no-net "$usr"/share/metainfo/*.metainfo.xml >/dev/null \
+    || appstreamcli validate --no-net "$usr"/share/metainfo/*.metainfo.xml >&2
+
+# Quillon as the menu starts it, for a user who chose English: the settings stay in the
+# home folder, and the font written from the catalogue's list shows the catalogue was found.
+export HOME=$root/home QT_QPA_PLATFORM=offscreen
+mkdir -p "$HOME/.orvane"
+printf '[config]\nlang=en\n' >"$HOME/.orvane/orvane.ini"
+exec_line=$(sed -n 's/^Exec=//p' "$usr/share/applications/com.orvane.Quillon.desktop")
+(cd "$HOME" && PATH=$usr/bin:$PATH exec $exec_line) &
+pids+=($!)
+for _ in $(seq 300); do
+    grep -q '^font\\name=' "$HOME/.orvane/orvane.ini" && break
+    kill -0 "${pids[0]}" 2>/dev/null || fail "quillon ended"
+    sleep 0.1
+done
+grep -q '^font\\name=DejaVu Sans$' "$HOME/.orvane/orvane.ini" || fail "catalogue not found"
+[[ $(readlink -f "$HOME/.orvane/en.lan") == $(readlink -f "$usr/share/orvane/en.lan") ]] \
+    || fail "catalogue link"
+
+"$usr/bin/orvaneconfig" &
+pids+=($!)
+sleep 2
+kill -0 "${pids[0]}" && kill -0 "${pids[1]}" || fail "a program ended"
+echo "installed from $mode: files, menu entries, metainfo and both programs fine"
