@@ -228,6 +228,7 @@ private slots:
     void autoSendRuns_data();
     void autoSendRuns();
     void autoSendNeedsBufferAndConnection();
+    void autoSendOutlivesLostChannel();
     void destructionClosesChannel();
 
     void broadcastBytes_data();
@@ -810,6 +811,44 @@ void TestClientForm::autoSendNeedsBufferAndConnection()
     page.click("autoSend");
     QCOMPARE(page.button("autoSend")->text(), QString("Start"));
     QVERIFY(page.enabled("autoSendBuf"));
+}
+
+// A lost channel leaves auto-send running with nothing to send on; leaving the lost state does
+// not stop it, and the next connect's own start call toggles it off.
+void TestClientForm::autoSendOutlivesLostChannel()
+{
+    TcpPeer peer;
+    QVERIFY2(peer.listen(), qPrintable(peer.server.errorString()));
+    Page page;
+    page.widget<QSpinBox>("spinBox")->setValue(20);
+    page.connectTo("btnTcp", "127.0.0.1", peer.port());
+    QTRY_COMPARE(peer.connections.size(), 1);
+    peer.connections.first()->close();
+    QTRY_COMPARE(page.logged("MSG TCP connection closed!"), 1);
+    QCOMPARE(page.state(), tcpConnected);
+
+    auto *timer = page.form.findChild<QTimer *>(QString(), Qt::FindDirectChildrenOnly);
+    QVERIFY(timer);
+    QSignalSpy ticks(timer, &QTimer::timeout);
+    QVERIFY(ticks.isValid());
+    const QStringList lost = page.log();
+    const QString sent = page.text("labSend");
+    QVERIFY(ticks.wait());
+    QCOMPARE(page.log(), lost);
+    QCOMPARE(page.text("labSend"), sent);
+
+    page.click("btnTcp");
+    QCOMPARE(page.state(), idle);
+    QCOMPARE(page.button("autoSend")->text(), QString("stop"));
+    QVERIFY(!page.widget("autoSendBuf")->isEnabledTo(page.widget("cmdFrame")));
+
+    const int before = peer.received.size();
+    page.connectTo("btnTcp", "127.0.0.1", peer.port());
+    QCOMPARE(page.state(), tcpConnected);
+    QCOMPARE(page.button("autoSend")->text(), QString("start"));
+    QVERIFY(page.enabled("autoSendBuf"));
+    QTRY_COMPARE(peer.connections.size(), 2);
+    QTRY_COMPARE(peer.received.mid(before), QByteArray::fromHex("0003ce00ce"));
 }
 
 void TestClientForm::destructionClosesChannel()
