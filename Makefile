@@ -38,3 +38,9 @@ bench: build
 .PHONY: package
 package: build
 	cmake --build --preset default --target package
+
+# Both programs on your display with both simulated peers, in the isolated network; close both
+# windows (or press Ctrl+C) to leave.
+.PHONY: demo
+demo: build
+	tools/demo build
