@@ -12,6 +12,18 @@
         <translation>Web radio</translation>
     </message>
     <message>
+        <source>AUX</source>
+        <translation>AUX</translation>
+    </message>
+    <message>
+        <source>AUX2</source>
+        <translation>AUX2</translation>
+    </message>
+    <message>
+        <source>FM</source>
+        <translation>FM</translation>
+    </message>
+    <message>
         <source>NetworkControl</source>
         <translation>Network control</translation>
     </message>

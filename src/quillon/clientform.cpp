@@ -54,9 +54,14 @@ struct SourceStep
 };
 
 // Taken in order; a label that matches none of the first five takes the last step.
+// The labels are marked so that the catalogue tools see them.
 constexpr SourceStep sourceCycle[] = {
-    {"云音乐", 5, "AUX"},  {"AUX", 4, "本地"},      {"本地", 0, "FM"},
-    {"FM", 1, "网络电台"}, {"网络电台", 3, "AUX2"}, {nullptr, 2, "云音乐"},
+    {QT_TRANSLATE_NOOP("ClientForm", "云音乐"), 5, QT_TRANSLATE_NOOP("ClientForm", "AUX")},
+    {QT_TRANSLATE_NOOP("ClientForm", "AUX"), 4, QT_TRANSLATE_NOOP("ClientForm", "本地")},
+    {QT_TRANSLATE_NOOP("ClientForm", "本地"), 0, QT_TRANSLATE_NOOP("ClientForm", "FM")},
+    {QT_TRANSLATE_NOOP("ClientForm", "FM"), 1, QT_TRANSLATE_NOOP("ClientForm", "网络电台")},
+    {QT_TRANSLATE_NOOP("ClientForm", "网络电台"), 3, QT_TRANSLATE_NOOP("ClientForm", "AUX2")},
+    {nullptr, 2, QT_TRANSLATE_NOOP("ClientForm", "云音乐")},
 };
 
 bool isDeviceAddress(const QString &text)
