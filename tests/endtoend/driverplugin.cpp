@@ -2,9 +2,9 @@
 
 #include "widgetdriver.h"
 
-QObject *DriverPlugin::create(const QString &name, const QString &spec)
+QObject *DriverPlugin::create(const QString &name, const QString &server)
 {
     if (name != QLatin1String("quillondriver"))
         return nullptr;
-    return new WidgetDriver(spec);
+    return new WidgetDriver(server);
 }
