@@ -4,9 +4,9 @@
 // with 0xEF.
 #include "clientform.h"
 #include "clientskt.h"
+#include "fuzzapplication.h"
 #include "fuzzcheck.h"
 
-#include <QApplication>
 #include <QComboBox>
 #include <QElapsedTimer>
 #include <QUdpSocket>
@@ -54,9 +54,7 @@ QList<QByteArray> datagramsOf(const uint8_t *data, size_t size)
 
 extern "C" int LLVMFuzzerInitialize(int *argc, char ***argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    new QApplication(*argc, *argv); // lives as long as the process, as does all below
+    startApplication(argc, argv); // everything below lives as long as the process too
     page = new ClientForm;
     require(page->init(), "the page initialises");
     // No search at start: the run stays on the loopback interface.

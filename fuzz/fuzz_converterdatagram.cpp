@@ -3,10 +3,10 @@
 // list holds each UUID once and exactly the stored records, the fields show the selected
 // converter as plain text, and each acknowledgement has opened one box (up to the window's limit),
 // which is closed again.
+#include "fuzzapplication.h"
 #include "fuzzcheck.h"
 #include "n2cform.h"
 
-#include <QApplication>
 #include <QComboBox>
 #include <QGroupBox>
 #include <QHostAddress>
@@ -123,9 +123,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 
 extern "C" int LLVMFuzzerInitialize(int *argc, char ***argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    auto *app = new QApplication(*argc, *argv); // lives as long as the process
+    QApplication *app = startApplication(argc, argv);
     boxes = new BoxCloser;
     app->installEventFilter(boxes);
     // Fonts and Qt's caches load with the first window and box. Loaded before the first input,

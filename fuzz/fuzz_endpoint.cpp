@@ -1,9 +1,9 @@
 // Any address and port text (split at the first line feed), typed into the two editable boxes:
 // the port is always stored, and an accepted address survives a round trip through its text.
 #include "codec.h"
+#include "fuzzapplication.h"
 #include "fuzzcheck.h"
 
-#include <QApplication>
 #include <QComboBox>
 
 #include <cstdint>
@@ -23,9 +23,7 @@ QComboBox *editableBox()
 
 extern "C" int LLVMFuzzerInitialize(int *argc, char ***argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    new QApplication(*argc, *argv); // lives as long as the process, as do the boxes
+    startApplication(argc, argv); // the boxes live as long as the process too
     addressBox = editableBox();
     portBox = editableBox();
     return 0;

@@ -20,8 +20,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         return 0;
     }
     require(error.isEmpty(), "an accepted text gives no error");
-    const QString bracketed = QLatin1Char('[') + QString::fromLatin1(bytes.toHex(' '))
-        + QLatin1Char(']');
+    const QString bracketed
+        = QLatin1Char('[') + QString::fromLatin1(bytes.toHex(' ')) + QLatin1Char(']');
     QByteArray again;
     require(parseSendBuffer(bracketed, again, error) && again == bytes,
             "the bytes come back through the bracket syntax");
