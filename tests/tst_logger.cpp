@@ -1,5 +1,5 @@
 #include "logger.h"
-#include "quillon.h"
+#include "settings.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -20,6 +20,8 @@ namespace {
 
 const QString sentTitle = QStringLiteral("[TCP]10.0.0.5:10061 <---");
 const QString receivedTitle = QStringLiteral("[UDP]10.0.0.5:10061 --->");
+const QString separator = QStringLiteral("\nASCII: "); // the form's, between header and payload
+const QString untouched = QStringLiteral("untouched"); // text of a detail view left alone
 
 // The widgets a form hands to its Logger; the check box is the hidden "Write log" box.
 struct Pane
@@ -41,6 +43,14 @@ struct Pane
         logger.output(title, bytes.constData(), static_cast<quint32>(bytes.size()));
     }
 
+    // A form may hand its Logger new widgets; the old ones stay in the window.
+    void rebind()
+    {
+        list = new QTreeWidget(&window);
+        detail = new QPlainTextEdit(&window);
+        logger.setup(list, writeLog, detail);
+    }
+
     QStringList topTexts() const
     {
         QStringList texts;
@@ -55,6 +65,37 @@ struct Pane
     QPlainTextEdit *detail = new QPlainTextEdit(&window);
     Logger logger;
 };
+
+// Plays one step of a story told in a test table: "sent <payload>", "received <payload>",
+// "message <text>", "hide received", "clear" or "rebind".
+void play(Pane &pane, const QString &step)
+{
+    const QString verb = step.section(' ', 0, 0);
+    const QString argument = step.section(' ', 1);
+    if (verb == "sent")
+        pane.dump(sentTitle, argument.toUtf8());
+    else if (verb == "received")
+        pane.dump(receivedTitle, argument.toUtf8());
+    else if (verb == "message")
+        pane.logger.output(argument);
+    else if (step == "hide received")
+        pane.logger.setNoRecv(true);
+    else if (step == "clear")
+        pane.logger.clear();
+    else if (step == "rebind")
+        pane.rebind();
+    else
+        QFAIL(qPrintable("unknown step " + step));
+}
+
+// What the form used to show by reading the newest entry back out of the list.
+QString lastDumpInList(const QTreeWidget &list)
+{
+    const QTreeWidgetItem *entry = list.topLevelItem(list.topLevelItemCount() - 1);
+    if (!entry || entry->childCount() == 0)
+        return untouched;
+    return entry->text(0) + separator + entry->child(0)->text(0);
+}
 
 QDateTime at(int year, int month, int day, int h, int m, int s, int ms)
 {
@@ -112,6 +153,8 @@ private slots:
     void copyFromListMenu();
     void detailMenu();
     void clearInMenuOnlyAsks();
+    void showLastDump_data();
+    void showLastDump();
     void nothingWrittenWhileWritingOff();
     void deletedDirectoryIsMadeAgain();
     void midnightStartsNewFile();
@@ -422,6 +465,47 @@ void TestLogger::clearInMenuOnlyAsks()
 
     QCOMPARE(clearLog.count(), 1);
     QCOMPARE(m_pane->list->topLevelItemCount(), 1);
+}
+
+void TestLogger::showLastDump_data()
+{
+    QTest::addColumn<QStringList>("steps");
+    QTest::addColumn<QString>("shown"); // in the detail view afterwards
+
+    const QString hi = "12:34:56.789 [TCP]10.0.0.5:10061 <--- <2> [48 69 ]" + separator + "Hi";
+    QTest::newRow("nothing logged") << QStringList() << untouched;
+    QTest::newRow("sent dump") << QStringList {"sent Hi"} << hi;
+    QTest::newRow("received dump")
+        << QStringList {"received x"}
+        << "12:34:56.789 [UDP]10.0.0.5:10061 ---> <1> [78 ]" + separator + "x";
+    QTest::newRow("zero-byte dump")
+        << QStringList {"sent "} << "12:34:56.789 [TCP]10.0.0.5:10061 <--- <0> []" + separator;
+    QTest::newRow("message after a dump") << QStringList {"sent Hi", "message done"} << untouched;
+    QTest::newRow("dump after a message") << QStringList {"message done", "sent Hi"} << hi;
+    QTest::newRow("hidden received dump after a sent one")
+        << QStringList {"sent Hi", "hide received", "received x"} << hi;
+    QTest::newRow("hidden message after a dump")
+        << QStringList {"sent Hi", "hide received", "message a --> b"} << hi;
+    QTest::newRow("sent dump whose payload hid its child")
+        << QStringList {"sent Hi", "hide received", "sent a-->b"} << untouched;
+    QTest::newRow("cleared") << QStringList {"sent Hi", "clear"} << untouched;
+    QTest::newRow("dump after clearing") << QStringList {"sent ok", "clear", "sent Hi"} << hi;
+    QTest::newRow("rebound") << QStringList {"sent Hi", "rebind"} << untouched;
+    QTest::newRow("dump after rebinding") << QStringList {"sent ok", "rebind", "sent Hi"} << hi;
+}
+
+void TestLogger::showLastDump()
+{
+    QFETCH(QStringList, steps);
+    QFETCH(QString, shown);
+
+    for (const QString &step : steps)
+        play(*m_pane, step);
+    m_pane->detail->setPlainText(untouched);
+    m_pane->logger.showLastDump(separator);
+
+    QCOMPARE(m_pane->detail->toPlainText(), shown);
+    QCOMPARE(lastDumpInList(*m_pane->list), shown); // the same as reading the list back
 }
 
 void TestLogger::nothingWrittenWhileWritingOff()

@@ -1,63 +1,36 @@
 #include "logger.h"
 
 #include "codec.h"
-#include "quillon.h"
+#include "entrydelegate.h"
+#include "settings.h"
 
 #include <QAbstractButton>
 #include <QAction>
 #include <QClipboard>
-#include <QDir>
 #include <QGuiApplication>
 #include <QPlainTextEdit>
-#include <QStyledItemDelegate>
 #include <QTreeWidget>
 
 namespace {
 
 constexpr int entryCap = 100; // top-level entries the list may hold before it is trimmed
 constexpr int trimCount = 30; // oldest top-level entries removed at once
-constexpr int logDirAttempts = 2; // rebuilds of the cached log folder per entry
-constexpr int rowTextLimit = 512; // characters of an entry handed to its row
-constexpr qint64 msPerSecond = 1000;
 
 const QString stampFormat = QStringLiteral("HH:mm:ss.zzz ");
 const QLatin1String receivedMarker("-->");
-
-// A row shows one elided line of its entry, but eliding lays out the whole text first: for a
-// 64 KiB dump that takes seconds per paint. A row gets at most rowTextLimit characters, more than
-// fit in a row on a wide screen; the item keeps its full text for the detail view, Copy and the
-// notepad.
-class EntryDelegate : public QStyledItemDelegate
-{
-public:
-    using QStyledItemDelegate::QStyledItemDelegate;
-
-protected:
-    void initStyleOption(QStyleOptionViewItem *option, const QModelIndex &index) const override
-    {
-        QStyledItemDelegate::initStyleOption(option, index);
-        if (option->text.size() > rowTextLimit) {
-            option->text.truncate(rowTextLimit);
-            option->text += QChar(0x2026); // horizontal ellipsis
-        }
-    }
-};
 
 } // namespace
 
 Logger::Logger(QObject *parent)
     : QObject(parent)
-    , m_clock([this] { return localNow(); })
+    // A QString: a string builder returned here would refer to temporaries already gone.
+    , m_logFile([this]() -> QString {
+        return settingsDir() + QLatin1Char('/') + property("dir").toString();
+    })
 {
     m_scrollTimer.setSingleShot(true);
     m_scrollTimer.setInterval(0);
     connect(&m_scrollTimer, &QTimer::timeout, this, &Logger::scrollToBottomIfAuto);
-}
-
-Logger::~Logger()
-{
-    if (m_logFile.isOpen())
-        m_logFile.close();
 }
 
 void Logger::setup(QTreeWidget *list, QAbstractButton *writeLogBox, QPlainTextEdit *detail)
@@ -100,6 +73,7 @@ void Logger::dropBinding()
             disconnect(widget, nullptr, this, nullptr);
     }
     m_menuOwner = nullptr;
+    m_lastDump.reset();
 }
 
 // The two menus share the one "Copy" action.
@@ -127,6 +101,7 @@ void Logger::buildMenus()
 
 void Logger::clear()
 {
+    m_lastDump.reset();
     if (!bound())
         return;
     m_list->clear();
@@ -154,41 +129,32 @@ void Logger::setNoRecv(bool b)
     m_noRecv = b;
 }
 
-void Logger::setClock(const Clock &clock)
+void Logger::setClock(const DailyLogFile::Clock &clock)
 {
-    m_clock = clock;
-}
-
-// Local time costs a look-up of the time zone per call, a good part of an entry's time; the
-// offset from UTC changes only on a whole second, so it is looked up once a second.
-QDateTime Logger::localNow()
-{
-    const qint64 msecs = QDateTime::currentMSecsSinceEpoch();
-    const qint64 second = msecs / msPerSecond;
-    if (second != m_offsetSecond) {
-        m_offsetSecond = second;
-        m_utcOffset = QDateTime::fromMSecsSinceEpoch(msecs, Qt::LocalTime).offsetFromUtc();
-    }
-    return QDateTime::fromMSecsSinceEpoch(msecs, Qt::OffsetFromUTC, m_utcOffset);
+    m_logFile.setClock(clock);
 }
 
 void Logger::output(const QString &info)
 {
-    const QDateTime now = m_clock();
+    const QDateTime now = m_logFile.now();
     const QString text = now.toString(stampFormat) + QLatin1String("MSG ") + info;
-    addEntry(nullptr, text);
+    if (addEntry(nullptr, text))
+        m_lastDump.reset();
     trimOutput();
     writeLogFile(text + QLatin1String("\n\n"), now.date());
 }
 
 void Logger::output(const QString &title, const char *buf, quint32 len)
 {
-    const QDateTime now = m_clock();
+    const QDateTime now = m_logFile.now();
     const QString header = now.toString(stampFormat) + title + QLatin1String(" <")
         + QString::number(len) + QLatin1String("> ") + dumpText(buf, len);
     const QString payload = QString::fromUtf8(buf, static_cast<int>(len));
     if (QTreeWidgetItem *item = addEntry(nullptr, header)) {
-        addEntry(item, payload);
+        if (addEntry(item, payload))
+            m_lastDump = ShownDump {header, payload};
+        else
+            m_lastDump.reset();
         trimOutput();
     }
     writeLogFile(header + payload, now.date());
@@ -258,34 +224,14 @@ void Logger::syncOutput()
         m_detail->setPlainText(selected.first()->text(0));
 }
 
-void Logger::writeLogFile(const QString &text, const QDate &day)
+void Logger::showLastDump(const QString &separator)
 {
-    if (!m_writeLogBox || !m_writeLogBox->isChecked())
-        return;
-    if (m_logFile.isOpen())
-        m_logFile.close();
-    m_logFile.setFileName(logFilePath(day));
-    if (!m_logFile.open(QIODevice::WriteOnly | QIODevice::Append | QIODevice::Text))
-        return;
-    const QByteArray bytes = text.toUtf8();
-    for (qint64 done = 0; done < bytes.size();) {
-        const qint64 written = m_logFile.write(bytes.constData() + done, bytes.size() - done);
-        if (written <= 0)
-            break;
-        done += written;
-    }
-    m_logFile.close();
+    if (m_lastDump && bound())
+        m_detail->setPlainText(m_lastDump->header + separator + m_lastDump->payload);
 }
 
-// The cached folder is rebuilt from the settings folder only when it is missing and cannot be
-// made again; after the second rebuild it is used as it is.
-QString Logger::logFilePath(const QDate &day)
+void Logger::writeLogFile(const QString &text, const QDate &day)
 {
-    for (int attempt = 0; attempt < logDirAttempts; ++attempt) {
-        if (!m_logDir.isEmpty() && QDir().mkpath(m_logDir))
-            break;
-        m_logDir = settingsDir() + QLatin1Char('/') + property("dir").toString();
-    }
-    return m_logDir + QDir::separator() + day.toString(QStringLiteral("yyyyMMdd"))
-        + QLatin1String(".log");
+    if (m_writeLogBox && m_writeLogBox->isChecked())
+        m_logFile.append(text, day);
 }

@@ -1,13 +1,13 @@
 #pragma once
 
-#include <QDateTime>
-#include <QFile>
+#include "dailylogfile.h"
+
 #include <QMenu>
 #include <QObject>
 #include <QString>
 #include <QTimer>
 
-#include <functional>
+#include <optional>
 
 class QAbstractButton;
 class QPlainTextEdit;
@@ -23,10 +23,7 @@ class Logger : public QObject
     Q_OBJECT
 
 public:
-    using Clock = std::function<QDateTime()>;
-
     explicit Logger(QObject *parent = nullptr);
-    ~Logger() override;
 
     void setup(QTreeWidget *list, QAbstractButton *writeLogBox, QPlainTextEdit *detail);
     void clear();
@@ -36,7 +33,11 @@ public:
     void setNoRecv(bool b);
 
     // Time stamps and file names read this clock; local time unless a test sets another.
-    void setClock(const Clock &clock);
+    void setClock(const DailyLogFile::Clock &clock);
+
+    // Shows the newest entry in the detail view as its header, separator and payload, when the
+    // newest entry is a dump shown with its payload; otherwise leaves the detail view alone.
+    void showLastDump(const QString &separator);
 
 signals:
     void clearLog();
@@ -51,7 +52,13 @@ private slots:
     void syncOutput();
 
 private:
-    QDateTime localNow();
+    // A dump as the entry list shows it: the header and its payload child.
+    struct ShownDump
+    {
+        QString header;
+        QString payload;
+    };
+
     bool bound() const;
     void dropBinding();
     void buildMenus();
@@ -59,10 +66,8 @@ private:
     void trimOutput();
     void scrollToBottomIfAuto();
     void writeLogFile(const QString &text, const QDate &day);
-    QString logFilePath(const QDate &day);
 
-    QString m_logDir; // cached folder of the daily log file
-    QFile m_logFile; // open only while one entry is appended
+    DailyLogFile m_logFile;
     bool m_autoExpand = false;
     bool m_autoScroll = true;
     bool m_noRecv = false;
@@ -73,7 +78,7 @@ private:
     QPlainTextEdit *m_detail = nullptr; // the form's
     QObject *m_menuOwner = nullptr; // the widget whose context menu was opened last
     QTimer m_scrollTimer; // one scroll, and so one layout of the list, per event loop turn
-    qint64 m_offsetSecond = -1; // the second since the epoch for which m_utcOffset holds
-    int m_utcOffset = 0; // seconds
-    Clock m_clock;
+    // The newest top-level entry, while it is a dump with its payload shown; kept so that the
+    // form can show it without reading the list back.
+    std::optional<ShownDump> m_lastDump;
 };

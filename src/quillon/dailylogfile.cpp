@@ -1,0 +1,74 @@
+#include "dailylogfile.h"
+
+#include <QDir>
+
+#include <utility>
+
+namespace {
+
+constexpr int folderAttempts = 2; // rebuilds of the cached folder per entry
+constexpr qint64 msPerSecond = 1000;
+
+} // namespace
+
+DailyLogFile::DailyLogFile(FolderSource folder)
+    : m_folderSource(std::move(folder))
+    , m_clock([this] { return localNow(); })
+{
+}
+
+QDateTime DailyLogFile::now()
+{
+    return m_clock();
+}
+
+void DailyLogFile::setClock(const Clock &clock)
+{
+    m_clock = clock;
+}
+
+// Local time costs a look-up of the time zone per call, a good part of an entry's time; the
+// offset from UTC changes only on a whole second, so it is looked up once a second.
+QDateTime DailyLogFile::localNow()
+{
+    const qint64 msecs = QDateTime::currentMSecsSinceEpoch();
+    const qint64 second = msecs / msPerSecond;
+    if (second != m_offsetSecond) {
+        m_offsetSecond = second;
+        m_utcOffset = QDateTime::fromMSecsSinceEpoch(msecs, Qt::LocalTime).offsetFromUtc();
+    }
+    return QDateTime::fromMSecsSinceEpoch(msecs, Qt::OffsetFromUTC, m_utcOffset);
+}
+
+void DailyLogFile::append(const QString &text, const QDate &day)
+{
+    m_file.setFileName(path(day));
+    if (!m_file.open(QIODevice::WriteOnly | QIODevice::Append | QIODevice::Text))
+        return;
+    writeAll(text.toUtf8());
+    m_file.close();
+}
+
+// A failed write drops the rest of the entry; the next entry tries again from the start.
+void DailyLogFile::writeAll(const QByteArray &bytes)
+{
+    for (qint64 done = 0; done < bytes.size();) {
+        const qint64 written = m_file.write(bytes.constData() + done, bytes.size() - done);
+        if (written <= 0)
+            return;
+        done += written;
+    }
+}
+
+// The cached folder is rebuilt from its source only when it is missing and cannot be made
+// again; after the second rebuild it is used as it is.
+QString DailyLogFile::path(const QDate &day)
+{
+    for (int attempt = 0; attempt < folderAttempts; ++attempt) {
+        if (!m_folder.isEmpty() && QDir().mkpath(m_folder))
+            break;
+        m_folder = m_folderSource();
+    }
+    return m_folder + QDir::separator() + day.toString(QStringLiteral("yyyyMMdd"))
+        + QLatin1String(".log");
+}
