@@ -8,12 +8,12 @@ setup:
 	@tools/setup-deps
 
 build: setup
-	cmake --preset default
+	cmake --preset default $(CMAKE_OPTIONS)
 	cmake --build --preset default -j $(JOBS)
 
 # clang with AddressSanitizer and UndefinedBehaviorSanitizer, and the fuzz targets.
 build-sanitize: setup
-	cmake --preset sanitize
+	cmake --preset sanitize $(CMAKE_OPTIONS)
 	cmake --build --preset sanitize -j $(JOBS)
 
 # Started from its build folder, Quillon keeps orvane.ini and its daily logs there.
@@ -21,7 +21,9 @@ run: build
 	cd build/src/quillon && ./quillon
 
 # Every test, in the plain and in the sanitizer build, inside a private two-host network:
-# nothing reaches the real network.
+# nothing reaches the real network. Our own checks treat warnings as errors; a plain build does
+# not, so that a newer compiler's new warning never stops someone building it.
+test: CMAKE_OPTIONS = -DQUILLON_WERROR=ON
 test: build build-sanitize
 	tools/isolated ctest --preset default -j $(JOBS)
 	tools/isolated ctest --preset sanitize -j $(JOBS)

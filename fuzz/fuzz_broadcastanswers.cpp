@@ -1,13 +1,12 @@
-// Any run of datagrams reaching a workbench page's broadcast channel (each input byte run is
-// "length, bytes", up to 32 datagrams), sent from a local socket: nothing crashes, every datagram
-// is counted and logged once, and an address is listed once, only after an answer that starts
-// with 0xEF.
-#include "clientform.h"
+// Any run of datagrams reaching the device finder's broadcast channel (each input byte run is
+// "length, bytes", up to 32 datagrams), sent from a local socket: nothing crashes, and every
+// datagram is reported once, in order, as one count, one dump and one newRecvData naming its
+// sender; a device answer is exactly one that starts with 0xEF.
 #include "clientskt.h"
-#include "fuzzapplication.h"
+#include "devicefinder.h"
 #include "fuzzcheck.h"
 
-#include <QComboBox>
+#include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QUdpSocket>
 
@@ -16,24 +15,35 @@
 namespace {
 
 constexpr int maxDatagrams = 32;
-constexpr uchar deviceAnswer = 0xEF;
+constexpr int receiveWait = 5000; // milliseconds
 
-// Made once: the page, a broadcast channel wired to it as the page wires its own, and the
-// socket that plays the devices.
-ClientForm *page = nullptr;
-ClientSktUdp *channel = nullptr;
+// Made once: the finder, whose channel hears the answers, and the socket that plays the devices.
+DeviceFinder *finder = nullptr;
 QUdpSocket *devices = nullptr;
-QComboBox *addressBox = nullptr;
-int datagramsSeen = 0;
 
-void wireLikeThePage()
+// What the channel reported, one entry per signal.
+struct Reports
 {
-    QObject::connect(channel, SIGNAL(newRecvData(QString, quint16, const char *, qint32)), page,
-                     SLOT(newRecvData2(QString, quint16, const char *, qint32)));
-    QObject::connect(channel, SIGNAL(dumpbin(QString, const char *, quint32)), page,
-                     SIGNAL(output(QString, const char *, quint32)));
-    QObject::connect(channel, SIGNAL(countRecv(qint32)), page, SLOT(countRecv(qint32)));
-    QObject::connect(channel, &ClientSkt::countRecv, [] { ++datagramsSeen; });
+    QList<qint32> counts;
+    QList<quint32> dumps;
+    QList<QByteArray> answers;
+    bool sendersRight = true;
+};
+Reports reports;
+
+void record()
+{
+    ClientSktUdp *channel = finder->channel();
+    QObject::connect(channel, &ClientSkt::countRecv,
+                     [](qint32 bytes) { reports.counts.append(bytes); });
+    QObject::connect(channel, &ClientSkt::dumpbin,
+                     [](const QString &, const char *, quint32 len) { reports.dumps.append(len); });
+    QObject::connect(channel, &ClientSktUdp::newRecvData,
+                     [](const QString &ip, quint16 port, const char *data, qint32 len) {
+                         reports.answers.append(QByteArray(data, len));
+                         reports.sendersRight = reports.sendersRight
+                             && ip == QLatin1String("127.0.0.1") && port == devices->localPort();
+                     });
 }
 
 QList<QByteArray> datagramsOf(const uint8_t *data, size_t size)
@@ -54,40 +64,40 @@ QList<QByteArray> datagramsOf(const uint8_t *data, size_t size)
 
 extern "C" int LLVMFuzzerInitialize(int *argc, char ***argv)
 {
-    startApplication(argc, argv); // everything below lives as long as the process too
-    page = new ClientForm;
-    require(page->init(), "the page initialises");
-    // No search at start: the run stays on the loopback interface.
-    QCoreApplication::removePostedEvents(page, QEvent::MetaCall);
-    addressBox = page->findChild<QComboBox *>(QStringLiteral("cmbAddr"));
-    channel = new ClientSktUdp;
+    new QCoreApplication(*argc, *argv); // everything below lives as long as the process too
+    finder = new DeviceFinder;
     devices = new QUdpSocket;
-    require(addressBox && channel->broadcastSocket.bind(QHostAddress::LocalHost, 0)
+    require(finder->channel()->broadcastSocket.bind(QHostAddress::LocalHost, 0)
                 && devices->bind(QHostAddress::LocalHost, 0),
             "the sockets bind on loopback");
-    wireLikeThePage();
+    record();
     return 0;
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
-    addressBox->clear();
-    datagramsSeen = 0;
+    reports = Reports();
     const QList<QByteArray> datagrams = datagramsOf(data, size);
-    bool answered = false;
-    for (const QByteArray &datagram : datagrams) {
+    for (const QByteArray &datagram : datagrams)
         devices->writeDatagram(datagram, QHostAddress::LocalHost,
-                               channel->broadcastSocket.localPort());
-        answered = answered || (!datagram.isEmpty() && uchar(datagram.at(0)) == deviceAnswer);
-    }
+                               finder->channel()->broadcastSocket.localPort());
     QElapsedTimer waited;
     waited.start();
-    while (datagramsSeen < datagrams.size() && waited.elapsed() < 5000)
+    while (reports.answers.size() < datagrams.size() && waited.elapsed() < receiveWait)
         QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
 
-    require(datagramsSeen == datagrams.size(), "every datagram is received once");
-    require(addressBox->count() == (answered ? 1 : 0), "an answering address is listed once");
-    require(!answered || addressBox->itemText(0) == QLatin1String("127.0.0.1"),
-            "the listed address is the sender's");
+    require(reports.answers == datagrams, "every datagram is reported once, in order");
+    QList<qint32> sizes;
+    QList<quint32> dumpSizes;
+    for (const QByteArray &datagram : datagrams) {
+        sizes.append(datagram.size());
+        dumpSizes.append(quint32(datagram.size()));
+        const bool startsWithEF = !datagram.isEmpty() && uchar(datagram.at(0)) == 0xEF;
+        require(DeviceFinder::isDeviceAnswer(datagram.constData(), datagram.size()) == startsWithEF,
+                "a device answer is one that starts with 0xEF");
+    }
+    require(reports.counts == sizes && reports.dumps == dumpSizes,
+            "each datagram is counted and dumped once, at its size");
+    require(reports.sendersRight, "newRecvData names the sender");
     return 0;
 }

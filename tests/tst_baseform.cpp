@@ -1,5 +1,5 @@
 #include "baseform.h"
-#include "quillon.h"
+#include "settings.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -87,7 +87,7 @@ public:
     QList<SentBuffer> sent;
 
 protected:
-    bool initStage1() override
+    bool wireWidgets() override
     {
         stagesRun << QStringLiteral("1");
         setCounterLabels(labRecv, labSend);
@@ -97,12 +97,12 @@ protected:
             addSendRow(row, edits[row], buttons[row], row == selectorRow ? selector : nullptr);
         return stage1Result;
     }
-    bool initStage2() override
+    bool prepareChannels() override
     {
         stagesRun << QStringLiteral("2");
         return stage2Result;
     }
-    void initStage3() override { stagesRun << QStringLiteral("3"); }
+    void initDone() override { stagesRun << QStringLiteral("3"); }
     void spareHook() override { }
     void send(const QByteArray &data, const QString &encoding, bool show) override
     {
@@ -110,7 +110,7 @@ protected:
     }
 };
 
-class TestBaseform : public QObject
+class TestBaseForm : public QObject
 {
     Q_OBJECT
 
@@ -140,7 +140,7 @@ private:
     std::unique_ptr<TestForm> m_form;
 };
 
-void TestBaseform::initTestCase()
+void TestBaseForm::initTestCase()
 {
     QVERIFY(m_settings.isValid());
     // The first settings access fixes the settings folder for the whole process.
@@ -148,7 +148,7 @@ void TestBaseform::initTestCase()
     QCOMPARE(settingsDir(), QDir(m_settings.path()).canonicalPath());
 }
 
-void TestBaseform::init()
+void TestBaseForm::init()
 {
     m_form = std::make_unique<TestForm>();
     if (QByteArray(QTest::currentTestFunction()) == "stagedInit")
@@ -158,12 +158,12 @@ void TestBaseform::init()
     QVERIFY(QTest::qWaitForWindowActive(m_form.get()));
 }
 
-void TestBaseform::cleanup()
+void TestBaseForm::cleanup()
 {
     m_form.reset();
 }
 
-void TestBaseform::stagedInit_data()
+void TestBaseForm::stagedInit_data()
 {
     QTest::addColumn<bool>("stage1");
     QTest::addColumn<bool>("stage2");
@@ -177,7 +177,7 @@ void TestBaseform::stagedInit_data()
     QTest::newRow("second fails") << true << false << false << QStringList {"1", "2"} << QVariant();
 }
 
-void TestBaseform::stagedInit()
+void TestBaseForm::stagedInit()
 {
     QFETCH(bool, stage1);
     QFETCH(bool, stage2);
@@ -194,7 +194,7 @@ void TestBaseform::stagedInit()
     QCOMPARE(m_form->logger().property("dir"), loggerDir);
 }
 
-void TestBaseform::counters_data()
+void TestBaseForm::counters_data()
 {
     QTest::addColumn<QList<int>>("counts");
     QTest::addColumn<QString>("shown");
@@ -208,7 +208,7 @@ void TestBaseform::counters_data()
     QTest::newRow("counts on after the wrap") << QList<int> {half, half, 1, 6} << "5";
 }
 
-void TestBaseform::counters()
+void TestBaseForm::counters()
 {
     QFETCH(QList<int>, counts);
     QFETCH(QString, shown);
@@ -225,7 +225,7 @@ void TestBaseform::counters()
     QCOMPARE(m_form->labRecv->text(), QString("0"));
 }
 
-void TestBaseform::clear_data()
+void TestBaseForm::clear_data()
 {
     QTest::addColumn<QString>("way");
     QTest::newRow("Clear button") << "button";
@@ -233,7 +233,7 @@ void TestBaseform::clear_data()
     QTest::newRow("Clear in the list menu") << "menu";
 }
 
-void TestBaseform::clear()
+void TestBaseForm::clear()
 {
     QFETCH(QString, way);
     m_form->countRecv(10);
@@ -264,7 +264,7 @@ void TestBaseform::clear()
     QCOMPARE(m_form->labSend->text(), QString("3"));
 }
 
-void TestBaseform::sendRow_data()
+void TestBaseForm::sendRow_data()
 {
     QTest::addColumn<int>("row");
     QTest::addColumn<bool>("byKey");
@@ -283,7 +283,7 @@ void TestBaseform::sendRow_data()
                                     << "";
 }
 
-void TestBaseform::sendRow()
+void TestBaseForm::sendRow()
 {
     QFETCH(int, row);
     QFETCH(bool, byKey);
@@ -302,7 +302,7 @@ void TestBaseform::sendRow()
     QCOMPARE(m_form->sent[0].show, true);
 }
 
-void TestBaseform::focusKeys_data()
+void TestBaseForm::focusKeys_data()
 {
     QTest::addColumn<int>("key");
     QTest::addColumn<int>("modifiers");
@@ -317,7 +317,7 @@ void TestBaseform::focusKeys_data()
     QTest::newRow("F4") << int(Qt::Key_F4) << int(Qt::NoModifier) << "txtOutput";
 }
 
-void TestBaseform::focusKeys()
+void TestBaseForm::focusKeys()
 {
     QFETCH(int, key);
     QFETCH(int, modifiers);
@@ -331,7 +331,7 @@ void TestBaseform::focusKeys()
     QVERIFY(m_form->sent.isEmpty());
 }
 
-void TestBaseform::f4SelectsTheDetailView()
+void TestBaseForm::f4SelectsTheDetailView()
 {
     m_form->txtOutput->setPlainText("first line\nsecond line");
     QTest::keyClick(m_form.get(), Qt::Key_F4);
@@ -339,7 +339,7 @@ void TestBaseform::f4SelectsTheDetailView()
              QString("first line") + QChar::ParagraphSeparator + "second line");
 }
 
-void TestBaseform::ctrlWTogglesTheLogFile()
+void TestBaseForm::ctrlWTogglesTheLogFile()
 {
     const QString file = settingsDir() + "//" + QDate::currentDate().toString("yyyyMMdd") + ".log";
     QFile::remove(file);
@@ -358,7 +358,7 @@ void TestBaseform::ctrlWTogglesTheLogFile()
     QCOMPARE(log.readAll(), QByteArray("08:00:00.000 MSG written\n\n"));
 }
 
-void TestBaseform::select_data()
+void TestBaseForm::select_data()
 {
     QTest::addColumn<QString>("name");
     QTest::addColumn<bool>("withTarget");
@@ -374,7 +374,7 @@ void TestBaseform::select_data()
     QTest::newRow("no target") << "2" << false << true << 0 << 0;
 }
 
-void TestBaseform::select()
+void TestBaseForm::select()
 {
     QFETCH(QString, name);
     QFETCH(bool, withTarget);
@@ -397,7 +397,7 @@ void TestBaseform::select()
     QCOMPARE(box->currentIndex(), after);
 }
 
-void TestBaseform::listerSlotsDoNothing()
+void TestBaseForm::listerSlotsDoNothing()
 {
     const QList<QObject *> children = m_form->findChildren<QObject *>();
     QVERIFY(QMetaObject::invokeMethod(m_form.get(), "listerAdd", Q_ARG(QString, "peer")));
@@ -407,5 +407,5 @@ void TestBaseform::listerSlotsDoNothing()
     QVERIFY(m_form->sent.isEmpty());
 }
 
-QTEST_MAIN(TestBaseform)
+QTEST_MAIN(TestBaseForm)
 #include "tst_baseform.moc"

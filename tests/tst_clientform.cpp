@@ -1,5 +1,6 @@
 #include "clientform.h"
 #include "codec.h"
+#include "loopbackpeer.h"
 #include "peerprogram.h"
 
 #include <QAbstractButton>
@@ -116,54 +117,31 @@ public:
     ClientForm form;
 };
 
-// A TCP peer on 127.0.0.1 that keeps every byte it reads, from every connection.
-class TcpPeer : public QObject
+// The loopback peers of a LinkedPage, made before its page and gone after it.
+struct LoopbackPeers
 {
-public:
-    TcpPeer()
+    LoopbackPeers()
     {
-        connect(&server, &QTcpServer::newConnection, this, [this] {
-            while (QTcpSocket *connection = server.nextPendingConnection()) {
-                connections << connection;
-                connect(connection, &QTcpSocket::readyRead, this,
-                        [this, connection] { received += connection->readAll(); });
-            }
-        });
-    }
-    bool listen() { return server.listen(loopback); }
-    quint16 port() const { return server.serverPort(); }
-    bool closed(int connection) const
-    {
-        return connections.value(connection)
-            && connections.at(connection)->state() == QAbstractSocket::UnconnectedState;
+        tcpPeer.listen();
+        udpPeer.bind();
     }
 
-    QTcpServer server;
-    QList<QTcpSocket *> connections;
-    QByteArray received;
+    TcpPeer tcpPeer;
+    UdpPeer udpPeer;
 };
 
-// A UDP peer on 127.0.0.1 that keeps every datagram and remembers who sent the last one.
-class UdpPeer : public QObject
+// A page with a TCP and a UDP peer on 127.0.0.1 to connect to: the preamble most tests share.
+// Set the page up first, then connect.
+class LinkedPage : public LoopbackPeers, public Page
 {
 public:
-    UdpPeer()
+    bool peersReady() const
     {
-        connect(&socket, &QUdpSocket::readyRead, this, [this] {
-            while (socket.hasPendingDatagrams()) {
-                const QNetworkDatagram datagram = socket.receiveDatagram();
-                received << datagram.data();
-                lastSender = datagram;
-            }
-        });
+        return tcpPeer.server.isListening()
+            && udpPeer.socket.state() == QAbstractSocket::BoundState;
     }
-    bool bind() { return socket.bind(loopback, 0, QAbstractSocket::DontShareAddress); }
-    quint16 port() const { return socket.localPort(); }
-    void answer(const QByteArray &bytes) { socket.writeDatagram(lastSender.makeReply(bytes)); }
-
-    QUdpSocket socket;
-    QList<QByteArray> received;
-    QNetworkDatagram lastSender;
+    void connectTcp() const { connectTo("btnTcp", "127.0.0.1", tcpPeer.port()); }
+    void connectUdp() const { connectTo("btnUdp", "127.0.0.1", udpPeer.port()); }
 };
 
 const QString peerHost = QStringLiteral("198.51.100.2");
@@ -508,11 +486,8 @@ void TestClientForm::sendsRowBytes()
     QFETCH(QByteArray, probe);
     QFETCH(QByteArray, wire);
 
-    TcpPeer tcpPeer;
-    UdpPeer udpPeer;
-    QVERIFY2(tcpPeer.listen(), qPrintable(tcpPeer.server.errorString()));
-    QVERIFY2(udpPeer.bind(), qPrintable(udpPeer.socket.errorString()));
-    Page page;
+    LinkedPage page;
+    QVERIFY(page.peersReady());
     if (raw)
         page.click("checkBoxRaw");
     if (!json)
@@ -520,25 +495,28 @@ void TestClientForm::sendsRowBytes()
     page.widget<QSpinBox>("channelSpin")->setValue(channel);
     page.setText("autoSendBuf", QString()); // keeps auto-send from starting on connect
     page.setText("edtBuf2", row);
-    page.connectTo(tcp ? "btnTcp" : "btnUdp", "127.0.0.1", tcp ? tcpPeer.port() : udpPeer.port());
+    if (tcp)
+        page.connectTcp();
+    else
+        page.connectUdp();
     page.click("btnSend2");
 
     if (tcp)
-        QTRY_COMPARE(tcpPeer.received, probe + wire);
+        QTRY_COMPARE(page.tcpPeer.received, probe + wire);
     else
-        QTRY_COMPARE(udpPeer.received, QList<QByteArray>({probe, wire}));
+        QTRY_COMPARE(page.udpPeer.payloads(), QList<QByteArray>({probe, wire}));
     QCOMPARE(page.text("labSend"), QString::number(probe.size() + wire.size()));
 }
 
 void TestClientForm::detailViewShowsSentRow()
 {
-    UdpPeer peer;
-    QVERIFY2(peer.bind(), qPrintable(peer.socket.errorString()));
-    Page page;
+    LinkedPage page;
+    QVERIFY(page.peersReady());
+    UdpPeer &peer = page.udpPeer;
     auto *detail = page.widget<QPlainTextEdit>("txtOutput");
     page.click("checkBoxRaw");
     page.setText("edtBuf1", "[41 42]");
-    page.connectTo("btnUdp", "127.0.0.1", peer.port());
+    page.connectUdp();
     QTRY_COMPARE(peer.received.size(), 2); // the probe and the first tick of auto-send
     QCOMPARE(detail->toPlainText(), QString());
 
@@ -561,10 +539,10 @@ void TestClientForm::detailViewShowsSentRow()
 
 void TestClientForm::displayFlags()
 {
-    UdpPeer peer;
-    QVERIFY2(peer.bind(), qPrintable(peer.socket.errorString()));
-    Page page;
-    page.connectTo("btnUdp", "127.0.0.1", peer.port());
+    LinkedPage page;
+    QVERIFY(page.peersReady());
+    UdpPeer &peer = page.udpPeer;
+    page.connectUdp();
     QTRY_COMPARE(peer.received.size(), 2);
     const auto *list = page.widget<QTreeWidget>("treeOutput");
     const auto expanded = [list] {
@@ -645,10 +623,10 @@ void TestClientForm::refusedEndpointStaysIdle()
 
 void TestClientForm::connectSwitchAndDisconnect()
 {
-    TcpPeer peer;
-    QVERIFY2(peer.listen(), qPrintable(peer.server.errorString()));
-    Page page;
-    page.connectTo("btnTcp", "127.0.0.1", peer.port());
+    LinkedPage page;
+    QVERIFY(page.peersReady());
+    TcpPeer &peer = page.tcpPeer;
+    page.connectTcp();
     QCOMPARE(page.state(), tcpConnected);
     const QString opened = QStringLiteral("MSG TCP connection to 127.0.0.1:%1 opened!");
     QTRY_COMPARE(page.logged(opened.arg(peer.port())), 1);
@@ -668,10 +646,10 @@ void TestClientForm::connectSwitchAndDisconnect()
 
 void TestClientForm::jsonOffWhileConnected()
 {
-    TcpPeer peer;
-    QVERIFY2(peer.listen(), qPrintable(peer.server.errorString()));
-    Page page;
-    page.connectTo("btnTcp", "127.0.0.1", peer.port());
+    LinkedPage page;
+    QVERIFY(page.peersReady());
+    TcpPeer &peer = page.tcpPeer;
+    page.connectTcp();
     QTRY_COMPARE(peer.connections.size(), 1);
 
     page.click("checkBox");
@@ -691,10 +669,10 @@ void TestClientForm::jsonOffWhileConnected()
 
 void TestClientForm::peerCloseLeavesLostState()
 {
-    TcpPeer peer;
-    QVERIFY2(peer.listen(), qPrintable(peer.server.errorString()));
-    Page page;
-    page.connectTo("btnTcp", "127.0.0.1", peer.port());
+    LinkedPage page;
+    QVERIFY(page.peersReady());
+    TcpPeer &peer = page.tcpPeer;
+    page.connectTcp();
     QTRY_COMPARE(peer.connections.size(), 1);
 
     peer.connections.first()->close();
@@ -715,12 +693,12 @@ void TestClientForm::peerCloseLeavesLostState()
 // holds its lock: the form must end up without a channel, and not wait on its own lock.
 void TestClientForm::udpLossInsideSend()
 {
-    UdpPeer peer;
-    QVERIFY2(peer.bind(), qPrintable(peer.socket.errorString()));
-    Page page;
+    LinkedPage page;
+    QVERIFY(page.peersReady());
+    UdpPeer &peer = page.udpPeer;
     page.click("checkBoxRaw");
     page.setText("autoSendBuf", QString());
-    page.connectTo("btnUdp", "127.0.0.1", peer.port());
+    page.connectUdp();
     QTRY_COMPARE(peer.received.size(), 1);
 
     // A line edit holds 32767 characters: three bytes each make more than a datagram holds.
@@ -757,9 +735,9 @@ void TestClientForm::autoSendRuns()
     QFETCH(QString, buffer);
     QFETCH(QByteArray, tick);
 
-    TcpPeer peer;
-    QVERIFY2(peer.listen(), qPrintable(peer.server.errorString()));
-    Page page;
+    LinkedPage page;
+    QVERIFY(page.peersReady());
+    TcpPeer &peer = page.tcpPeer;
     const auto timers = [&page] {
         return page.form.findChildren<QTimer *>(QString(), Qt::FindDirectChildrenOnly).size();
     };
@@ -769,7 +747,7 @@ void TestClientForm::autoSendRuns()
     page.button("checkBoxAuto")->setChecked(json); // out of reach while idle
 
     // Connecting starts it: one tick at once, then one each interval.
-    page.connectTo("btnTcp", "127.0.0.1", peer.port());
+    page.connectTcp();
     QCOMPARE(page.button("autoSend")->text(), QString("stop"));
     for (const char *input : {"spinBox", "autoSendBuf", "checkBoxAuto"})
         QVERIFY2(!page.enabled(input), input);
@@ -794,11 +772,11 @@ void TestClientForm::autoSendRuns()
 
 void TestClientForm::autoSendNeedsBufferAndConnection()
 {
-    TcpPeer peer;
-    QVERIFY2(peer.listen(), qPrintable(peer.server.errorString()));
-    Page page;
+    LinkedPage page;
+    QVERIFY(page.peersReady());
+    TcpPeer &peer = page.tcpPeer;
     page.setText("autoSendBuf", QString());
-    page.connectTo("btnTcp", "127.0.0.1", peer.port());
+    page.connectTcp();
     QTRY_COMPARE(peer.connections.size(), 1);
     page.click("autoSend");
     QCOMPARE(page.button("autoSend")->text(), QString("Start"));
@@ -817,11 +795,11 @@ void TestClientForm::autoSendNeedsBufferAndConnection()
 // not stop it, and the next connect's own start call toggles it off.
 void TestClientForm::autoSendOutlivesLostChannel()
 {
-    TcpPeer peer;
-    QVERIFY2(peer.listen(), qPrintable(peer.server.errorString()));
-    Page page;
+    LinkedPage page;
+    QVERIFY(page.peersReady());
+    TcpPeer &peer = page.tcpPeer;
     page.widget<QSpinBox>("spinBox")->setValue(20);
-    page.connectTo("btnTcp", "127.0.0.1", peer.port());
+    page.connectTcp();
     QTRY_COMPARE(peer.connections.size(), 1);
     peer.connections.first()->close();
     QTRY_COMPARE(page.logged("MSG TCP connection closed!"), 1);
@@ -843,7 +821,7 @@ void TestClientForm::autoSendOutlivesLostChannel()
     QVERIFY(!page.widget("autoSendBuf")->isEnabledTo(page.widget("cmdFrame")));
 
     const int before = peer.received.size();
-    page.connectTo("btnTcp", "127.0.0.1", peer.port());
+    page.connectTcp();
     QCOMPARE(page.state(), tcpConnected);
     QCOMPARE(page.button("autoSend")->text(), QString("start"));
     QVERIFY(page.enabled("autoSendBuf"));
@@ -955,7 +933,7 @@ namespace {
 constexpr int panelChannel = 3; // the channelSpin address the panel tests frame their calls with
 
 // A page connected by UDP to a loopback peer, with its panel calls framed at panelChannel.
-class PanelPage : public Page
+class PanelPage : public LinkedPage
 {
 public:
     PanelPage()
@@ -967,17 +945,17 @@ public:
     // Connects and waits for the connect probe; false when the peer never got it.
     bool connect()
     {
-        if (!peer.bind())
+        if (!peersReady())
             return false;
-        connectTo("btnUdp", "127.0.0.1", peer.port());
-        return QTest::qWaitFor([this] { return peer.received.size() == 1; });
+        connectUdp();
+        return QTest::qWaitFor([this] { return udpPeer.received.size() == 1; });
     }
 
     // The calls that went out after the probe, unframed again.
     QStringList calls() const
     {
         QStringList texts;
-        for (const QByteArray &datagram : peer.received.mid(1)) {
+        for (const QByteArray &datagram : udpPeer.payloads().mid(1)) {
             const QByteArray payload = datagram.mid(4, datagram.size() - 5);
             texts << (datagram == buildFrame(payload, panelChannel)
                           ? QString::fromUtf8(payload)
@@ -994,74 +972,38 @@ public:
             widget(qPrintable(parts.at(0)))->setProperty(qPrintable(parts.at(1)), input.value());
         }
     }
-
-    UdpPeer peer;
 };
 
 } // namespace
 
+// One row per kind of call, end to end; every call's text is held by tst_devicecalls.
 void TestClientForm::panelCalls_data()
 {
     QTest::addColumn<QString>("button");
     QTest::addColumn<QVariantMap>("inputs");
     QTest::addColumn<QString>("call");
 
-    const auto fixed = [](const char *button, const char *call) {
-        QTest::newRow(button) << QString(button) << QVariantMap() << QString(call);
-    };
-    fixed("nextBtn", R"({"call":"player.playNext"})");
-    fixed("prevBtn", R"({"call":"player.playPrev"})");
-    fixed("playRandomBtn", R"({"call":"player.playRandom"})");
-    fixed("volAddBtn", R"({"call":"player.addVolume"})");
-    fixed("volDecBtn", R"({"call":"player.decVolume"})");
-    fixed("playListBtn", R"({"call":"list.mediaList","arg":{"name":"play","begin":0, "size":16}})");
-    fixed("nextAlbumBtn", R"({"call":"player.playNextAlbum"})");
-    fixed("openPartyBtn", R"({"call":"party.set","arg":{"action":3, "autoOpen":true}})");
-    fixed("closePartyBtn", R"({"call":"party.set","arg":{"action":2}})");
-    fixed("updateBtn", R"({"call":"update.set","arg":{"action": 1}})");
-    fixed("infoBtn", R"({"call":"channel.info"})");
-    fixed("systemInfoBtn", R"({"call":"system.info", "arg":{"devInfo":true,"moreInfo":true}})");
-
-    const auto play
+    const auto row
         = [](const char *name, const char *button, const QVariantMap &inputs, const char *call) {
               QTest::newRow(name) << QString(button) << inputs << QString(call);
           };
-    play("pos, defaults", "playPosBtn", {{"mediaPosSpin.value", 7}},
-         R"({"call":"player.play","arg":{"pos":7, "source":0, "autoOpen":true}})");
-    play("pos, volume, tmp, source", "playPosBtn",
-         {{"tmpPlayVolSpin.value", 30}, {"tmpPlayCheckBox.checked", true}, {"sourceSpin.value", 5}},
-         R"({"call":"player.play","arg":{"pos":0, "source":5, "tmp":true, "volume":30}})");
-    play("id, tmp", "playIdBtn",
-         {{"mediaIdSpin.value", 999999999}, {"tmpPlayCheckBox.checked", true}},
-         R"({"call":"player.play","arg":{"id":999999999, "source":0, "tmp":true}})");
-    play("id, volume", "playIdBtn", {{"mediaIdSpin.value", 12}, {"tmpPlayVolSpin.value", 255}},
-         R"({"call":"player.play","arg":{"id":12, "source":0, "autoOpen":true, "volume":255}})");
-    play(
-        "url, defaults", "playUrlBtn", {},
-        R"({"call":"player.play","arg":{"url":"/xx/xx.xxx", "source":0,"autoOpen":true, "albumUrl":"/xx/"}})");
-    play("url, no album, tmp, volume", "playUrlBtn",
-         {{"albumUrlLineEdit.text", ""},
-          {"tmpPlayCheckBox.checked", true},
-          {"tmpPlayVolSpin.value", 8}},
-         R"({"call":"player.play","arg":{"url":"/xx/xx.xxx", "source":0,"tmp":true, "volume":8}})");
-    play(
-        "url with %2", "playUrlBtn",
-        {{"mediaUrlEdit.text", "/a%2b%1.mp3"}, {"sourceSpin.value", 9}},
-        R"({"call":"player.play","arg":{"url":"/a%2b%1.mp3", "source":9,"autoOpen":true, "albumUrl":"/xx/"}})");
-    play(
-        "url and album with quote and backslash", "playUrlBtn",
+    row("fixed call", "systemInfoBtn", {},
+        R"({"call":"system.info", "arg":{"devInfo":true,"moreInfo":true}})");
+    row("pos, volume, tmp, source", "playPosBtn",
+        {{"mediaPosSpin.value", 7},
+         {"tmpPlayVolSpin.value", 30},
+         {"tmpPlayCheckBox.checked", true},
+         {"sourceSpin.value", 5}},
+        R"({"call":"player.play","arg":{"pos":7, "source":5, "tmp":true, "volume":30}})");
+    row("id, volume", "playIdBtn", {{"mediaIdSpin.value", 12}, {"tmpPlayVolSpin.value", 255}},
+        R"({"call":"player.play","arg":{"id":12, "source":0, "autoOpen":true, "volume":255}})");
+    row("url and album with quote and backslash", "playUrlBtn",
         {{"mediaUrlEdit.text", R"(/x"y\z.mp3)"}, {"albumUrlLineEdit.text", R"(/a\"b/)"}},
         R"({"call":"player.play","arg":{"url":"/x\"y\\z.mp3", "source":0,"autoOpen":true, "albumUrl":"/a\\\"b/"}})");
-    play("url with a tab", "playUrlBtn",
-         {{"mediaUrlEdit.text", "a\tb"}, {"albumUrlLineEdit.text", ""}},
-         R"({"call":"player.play","arg":{"url":"a\u0009b", "source":0,"autoOpen":true}})");
-    play("search, default", "searchAndPlayBtn", {},
-         R"({"call":"player.play","arg":{"autoOpen":true,"name":"Pelin", "source": 5}})");
-    play(
-        "search with quote and %1", "searchAndPlayBtn", {{"searchEdit.text", R"(say "hi" 100%1)"}},
+    row("url, defaults", "playUrlBtn", {},
+        R"({"call":"player.play","arg":{"url":"/xx/xx.xxx", "source":0,"autoOpen":true, "albumUrl":"/xx/"}})");
+    row("search with quote and %1", "searchAndPlayBtn", {{"searchEdit.text", R"(say "hi" 100%1)"}},
         R"({"call":"player.play","arg":{"autoOpen":true,"name":"say \"hi\" 100%1", "source": 5}})");
-    play("search with backslash", "searchAndPlayBtn", {{"searchEdit.text", R"(AC\DC)"}},
-         R"({"call":"player.play","arg":{"autoOpen":true,"name":"AC\\DC", "source": 5}})");
 }
 
 void TestClientForm::panelCalls()
@@ -1072,7 +1014,7 @@ void TestClientForm::panelCalls()
 
     PanelPage page;
     page.set(inputs);
-    QVERIFY2(page.connect(), qPrintable(page.peer.socket.errorString()));
+    QVERIFY2(page.connect(), qPrintable(page.udpPeer.socket.errorString()));
     page.click(qPrintable(button));
     QTRY_COMPARE(page.calls(), QStringList {call});
     QVERIFY(!QJsonDocument::fromJson(call.toUtf8()).isNull());
@@ -1107,7 +1049,7 @@ void TestClientForm::typedTextsStayJson()
     const QString typed = QString("\"q\" \\b\\ %1%2 /x/\t\x01 ") + QChar(0x7EC3) + "\\";
     PanelPage page;
     page.setText(qPrintable(edit), typed);
-    QVERIFY2(page.connect(), qPrintable(page.peer.socket.errorString()));
+    QVERIFY2(page.connect(), qPrintable(page.udpPeer.socket.errorString()));
     page.click(qPrintable(button));
     QTRY_COMPARE(page.calls().size(), 1);
     QJsonParseError error;
@@ -1144,7 +1086,7 @@ void TestClientForm::toggles()
     QFETCH(QStringList, labels);
 
     PanelPage page;
-    QVERIFY2(page.connect(), qPrintable(page.peer.socket.errorString()));
+    QVERIFY2(page.connect(), qPrintable(page.udpPeer.socket.errorString()));
     QCOMPARE(page.button(qPrintable(button))->text(), labels.at(0));
     for (int click = 1; click <= calls.size(); ++click) {
         page.click(qPrintable(button));
@@ -1156,7 +1098,7 @@ void TestClientForm::toggles()
 void TestClientForm::sourceCycle()
 {
     PanelPage page;
-    QVERIFY2(page.connect(), qPrintable(page.peer.socket.errorString()));
+    QVERIFY2(page.connect(), qPrintable(page.udpPeer.socket.errorString()));
     QAbstractButton *source = page.button("sourceBtn");
     const auto call = [](int number) {
         return QString(R"({"call":"player.setSource", "arg":{"source": %1}})").arg(number);
@@ -1181,7 +1123,7 @@ void TestClientForm::sourceCycle()
 void TestClientForm::sliders()
 {
     PanelPage page;
-    QVERIFY2(page.connect(), qPrintable(page.peer.socket.errorString()));
+    QVERIFY2(page.connect(), qPrintable(page.udpPeer.socket.errorString()));
     auto *volume = page.widget<QSlider>("volumeSlider");
     auto *time = page.widget<QSlider>("timeSlider");
 
@@ -1209,11 +1151,11 @@ void TestClientForm::sliders()
 // Lost connection: the panel is still enabled, but no control sends or changes its label.
 void TestClientForm::panelNeedsChannel()
 {
-    TcpPeer peer;
-    QVERIFY2(peer.listen(), qPrintable(peer.server.errorString()));
-    Page page;
+    LinkedPage page;
+    QVERIFY(page.peersReady());
+    TcpPeer &peer = page.tcpPeer;
     page.setText("autoSendBuf", QString());
-    page.connectTo("btnTcp", "127.0.0.1", peer.port());
+    page.connectTcp();
     QTRY_COMPARE(peer.received.size(), 5);
     peer.connections.first()->close();
     QTRY_COMPARE(page.logged("MSG TCP connection closed!"), 1);

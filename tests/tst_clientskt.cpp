@@ -1,5 +1,6 @@
 #include "clientskt.h"
 #include "codec.h"
+#include "loopbackpeer.h"
 #include "peerprogram.h"
 
 #include <QMutex>
@@ -53,29 +54,6 @@ public:
     QStringList events;
 };
 
-// The far end of a TCP channel: a server on 127.0.0.1 that keeps what it reads.
-class TcpPeer : public QObject
-{
-public:
-    bool listen() { return server.listen(loopback); }
-    quint16 port() const { return server.serverPort(); }
-
-    // The kernel completes the handshake, so this may block while the channel's loop waits.
-    bool accept()
-    {
-        if (!server.waitForNewConnection(10000))
-            return false;
-        connection = server.nextPendingConnection();
-        connect(connection, &QTcpSocket::readyRead, this,
-                [this] { received += connection->readAll(); });
-        return true;
-    }
-
-    QTcpServer server;
-    QTcpSocket *connection = nullptr;
-    QByteArray received;
-};
-
 // A peer that pushes a whole payload from its own thread, at the pace TCP allows, and keeps
 // the connection until the channel ends it.
 class BulkSender : public QThread
@@ -111,27 +89,6 @@ private:
     const QByteArray payload;
     QSemaphore listening;
     quint16 listenPort = 0;
-};
-
-// The far end of a UDP channel on 127.0.0.1, keeping every datagram it gets.
-class UdpPeer : public QObject
-{
-public:
-    UdpPeer()
-    {
-        connect(&socket, &QUdpSocket::readyRead, this, [this] {
-            while (socket.hasPendingDatagrams())
-                received << socket.receiveDatagram();
-        });
-    }
-    bool bind(quint16 port = 0)
-    {
-        return socket.bind(loopback, port, QAbstractSocket::DontShareAddress);
-    }
-    quint16 port() const { return socket.localPort(); }
-
-    QUdpSocket socket;
-    QList<QNetworkDatagram> received;
 };
 
 // A TCP channel plugged to a TcpPeer; open() returns once the channel reports it opened.
@@ -318,9 +275,9 @@ void TestClientSkt::tcpReportsEachReadOnce()
     TcpLink link;
     QVERIFY(link.open());
     const QString dump = "dump [TCP]" + link.endpoint() + " ---> ";
-    link.peer.connection->write("hello");
+    link.peer.connections.first()->write("hello");
     QTRY_COMPARE(link.recorder.after(1), QStringList({"countRecv 5", dump + "68656c6c6f"}));
-    link.peer.connection->write(QByteArray::fromHex("00ff"));
+    link.peer.connections.first()->write(QByteArray::fromHex("00ff"));
     QTRY_COMPARE(link.recorder.after(3), QStringList({"countRecv 2", dump + "00ff"}));
 }
 
@@ -342,7 +299,7 @@ void TestClientSkt::tcpEnd()
     const QStringList &events = link.recorder.events;
     QStringList expected;
     if (peerCloses) {
-        link.peer.connection->close();
+        link.peer.connections.first()->close();
         QVERIFY(unpluged.wait());
         QVERIFY2(events.value(1).startsWith("message TCP socket error 1, "),
                  qPrintable(events.join('\n')));

@@ -1,6 +1,5 @@
 #include "codec.h"
 
-#include <QComboBox>
 #include <QNetworkInterface>
 #include <QtTest>
 
@@ -16,6 +15,8 @@ private slots:
     void buildFrame_data();
     void buildFrame();
     void buildFrameKeepsOnlyLow16BitsOfLength();
+    void frameAddress_data();
+    void frameAddress();
     void dumpText_data();
     void dumpText();
     void dumpTextOfNothingAndOfOneMebibyte();
@@ -114,6 +115,30 @@ void TestCodec::buildFrameKeepsOnlyLow16BitsOfLength()
     QCOMPARE(frame.mid(4, payload.size()), payload);
 }
 
+void TestCodec::frameAddress_data()
+{
+    QTest::addColumn<QByteArray>("call");
+    QTest::addColumn<int>("address");
+
+    QTest::newRow("host address") << QByteArray(R"({"call":"player.info","to":"192.168.1.23"})")
+                                  << 23;
+    QTest::newRow("bare number") << QByteArray(R"({"to":"300"})") << 300;
+    QTest::newRow("not a number") << QByteArray(R"({"to":"192.168.1.x"})") << 0;
+    QTest::newRow("no to") << QByteArray(R"({"call":"player.info"})") << -1;
+    QTest::newRow("empty to") << QByteArray(R"({"to":""})") << -1;
+    QTest::newRow("to that is no text") << QByteArray(R"({"to":23})") << -1;
+    QTest::newRow("no json") << QByteArray("hello") << -1;
+}
+
+// -1 stands for the fallback.
+void TestCodec::frameAddress()
+{
+    QFETCH(QByteArray, call);
+    QFETCH(int, address);
+
+    QCOMPARE(::frameAddress(call, -1), address);
+}
+
 void TestCodec::dumpText_data()
 {
     QTest::addColumn<QByteArray>("bytes");
@@ -178,17 +203,10 @@ void TestCodec::parseEndpoint()
     QFETCH(int, port);
     QFETCH(QString, address);
 
-    QComboBox addressBox;
-    QComboBox portBox;
-    addressBox.setEditable(true);
-    portBox.setEditable(true);
-    addressBox.setEditText(addressText);
-    portBox.setEditText(portText);
-
     Endpoint out;
     out.address.setAddress(QStringLiteral("192.0.2.99"));
     out.port = 999;
-    QCOMPARE(::parseEndpoint(&addressBox, &portBox, out), ok);
+    QCOMPARE(::parseEndpoint(addressText, portText, out), ok);
     QCOMPARE(int(out.port), port);
     QCOMPARE(out.address.toString(), address);
 }
@@ -261,5 +279,5 @@ void TestCodec::allocReceiveBuffer()
     QVERIFY(!buffer);
 }
 
-QTEST_MAIN(TestCodec)
+QTEST_GUILESS_MAIN(TestCodec)
 #include "tst_codec.moc"

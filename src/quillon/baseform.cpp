@@ -47,9 +47,9 @@ BaseForm::BaseForm(QWidget *parent, Qt::WindowFlags flags)
 
 bool BaseForm::init()
 {
-    if (!initStage1() || !initStage2())
+    if (!wireWidgets() || !prepareChannels())
         return false;
-    initStage3();
+    initDone();
     m_logger.setProperty("dir", property("dir").toString());
     return true;
 }

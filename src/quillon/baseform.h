@@ -28,9 +28,10 @@ signals:
     void output(const QString &title, const char *buf, quint32 len);
 
 protected:
-    virtual bool initStage1() = 0;
-    virtual bool initStage2() = 0;
-    virtual void initStage3() = 0;
+    // init() runs the stages in this order and stops at the first that fails.
+    virtual bool wireWidgets() = 0; // counters, log, send rows and the form's own controls
+    virtual bool prepareChannels() = 0; // whatever must exist before the first send
+    virtual void initDone() = 0; // last touches, once everything is wired
     virtual void spareHook() = 0;
     virtual void killListed(QStringList &captions);
     virtual void send(const QByteArray &data, const QString &encoding, bool show) = 0;

@@ -2,67 +2,22 @@
 
 #include "clientskt.h"
 #include "codec.h"
+#include "devicecalls.h"
+#include "devicefinder.h"
 #include "trace.h"
 #include "ui_clientform.h"
 
 #include <QHostAddress>
-#include <QJsonDocument>
-#include <QJsonObject>
 #include <QTimer>
 
-#include <iterator>
+#include <mutex>
 #include <utility>
 
 namespace {
 
 // The encoding text of a buffer in the send-buffer syntax, which is never wrapped.
 const QString rawEncoding = QStringLiteral("RAW");
-// Search for hosts (opcode CE, argument 00, check CE): broadcast by every device search and
-// sent once on every new connection.
-const QString probe = QStringLiteral("[ce 00 ce]");
-constexpr int sendLockWait = 1000; // milliseconds a send or broadcast waits for the lock
-constexpr uchar deviceAnswer = 0xEF; // first byte of a device's answer to the probe
-
-// A line edit's text as the content of a JSON string, so that a quote or a backslash in a
-// song or folder name still gives the device a call it can parse.
-QString jsonText(const QString &text)
-{
-    constexpr ushort firstPrintable = 0x20;
-    constexpr int escapeDigits = 4;
-    constexpr int hexBase = 16;
-    QString escaped;
-    escaped.reserve(text.size());
-    for (const QChar c : text) {
-        if (c == QLatin1Char('"') || c == QLatin1Char('\\'))
-            escaped += QLatin1Char('\\') + c;
-        else if (c.unicode() < firstPrintable)
-            escaped += QStringLiteral("\\u%1").arg(c.unicode(), escapeDigits, hexBase,
-                                                   QLatin1Char('0'));
-        else
-            escaped += c;
-    }
-    return escaped;
-}
-
-// One audio source of the source button's cycle: the label it acts on, the source it selects
-// and the label it leaves.
-struct SourceStep
-{
-    const char *label;
-    int source;
-    const char *next;
-};
-
-// Taken in order; a label that matches none of the first five takes the last step.
-// The labels are marked so that the catalogue tools see them.
-constexpr SourceStep sourceCycle[] = {
-    {QT_TRANSLATE_NOOP("ClientForm", "云音乐"), 5, QT_TRANSLATE_NOOP("ClientForm", "AUX")},
-    {QT_TRANSLATE_NOOP("ClientForm", "AUX"), 4, QT_TRANSLATE_NOOP("ClientForm", "本地")},
-    {QT_TRANSLATE_NOOP("ClientForm", "本地"), 0, QT_TRANSLATE_NOOP("ClientForm", "FM")},
-    {QT_TRANSLATE_NOOP("ClientForm", "FM"), 1, QT_TRANSLATE_NOOP("ClientForm", "网络电台")},
-    {QT_TRANSLATE_NOOP("ClientForm", "网络电台"), 3, QT_TRANSLATE_NOOP("ClientForm", "AUX2")},
-    {nullptr, 2, QT_TRANSLATE_NOOP("ClientForm", "云音乐")},
-};
+constexpr std::chrono::milliseconds sendLockWait(1000); // a send or broadcast waits for the lock
 
 bool isDeviceAddress(const QString &text)
 {
@@ -85,13 +40,9 @@ ClientForm::ClientForm(QWidget *parent, Qt::WindowFlags flags)
 ClientForm::~ClientForm()
 {
     closeChannel();
-    if (broadcastChannel) {
-        broadcastChannel->disconnect(this);
-        broadcastChannel->deleteLater();
-    }
 }
 
-bool ClientForm::initStage1()
+bool ClientForm::wireWidgets()
 {
     setCounterLabels(ui->labRecv, ui->labSend);
     // Writing the daily log file stays reachable through Ctrl+W.
@@ -154,12 +105,12 @@ void ClientForm::connectPanel()
         connect(button, &QAbstractButton::clicked, this, slot);
 }
 
-bool ClientForm::initStage2()
+bool ClientForm::prepareChannels()
 {
-    return true;
+    return true; // channels open on demand
 }
 
-void ClientForm::initStage3() { }
+void ClientForm::initDone() { }
 
 void ClientForm::spareHook() { }
 
@@ -186,7 +137,7 @@ void ClientForm::trigger(bool checked)
     ui->btnUdp->setChecked(!tcp && checked);
     if (checked) {
         if (openChannel(tcp)) {
-            send(probe.toUtf8(), rawEncoding, false);
+            send(DeviceFinder::probe().toUtf8(), rawEncoding, false);
             // Starts auto-send, or stops one left running by a lost connection.
             autoSend();
         } else {
@@ -275,46 +226,30 @@ void ClientForm::wrap(bool checked)
 void ClientForm::send(const QByteArray &data, const QString &encoding, bool show)
 {
     qCDebug(lcForm) << "send" << data;
-    if (!channel || !lock().tryLock(sendLockWait))
+    if (!channel)
+        return;
+    std::unique_lock<QMutex> locked(lock(), sendLockWait);
+    if (!locked)
         return;
     quint8 mode = 0;
     QByteArray bytes = data;
     if (wrapsFor(encoding)) {
-        bytes = buildFrame(data, channelNumber(data));
+        bytes = buildFrame(data, frameAddress(data, ui->channelSpin->value()));
         mode = ClientSkt::ModeJson;
     }
     if (ui->btnTcp->isChecked() && !ui->checkBoxRaw->isChecked())
         mode |= ClientSkt::ModeLengthPrefix;
     // A UDP channel that loses its socket here reports unpluged() only after this returns.
     channel->send(bytes, mode);
-    lock().unlock();
+    locked.unlock();
+    // The detail view shows the dump just logged for the send, with its payload as text.
     if (show)
-        showLastSent();
+        logger().showLastDump(QStringLiteral("\nASCII: "));
 }
 
 bool ClientForm::wrapsFor(const QString &encoding) const
 {
     return wrapJson && encoding != rawEncoding && !ui->checkBoxRaw->isChecked();
-}
-
-// The frame's address byte: the last dotted part of the call's "to" text, else channelSpin.
-int ClientForm::channelNumber(const QByteArray &data) const
-{
-    const QString to = QJsonDocument::fromJson(data).object().value(QLatin1String("to")).toString();
-    if (to.isEmpty())
-        return ui->channelSpin->value();
-    return to.section(QLatin1Char('.'), -1).toInt();
-}
-
-// The detail view shows the dump just logged for the send, with its payload as text.
-void ClientForm::showLastSent()
-{
-    const QTreeWidget *list = ui->treeOutput;
-    const QTreeWidgetItem *entry = list->topLevelItem(list->topLevelItemCount() - 1);
-    if (!entry || entry->childCount() == 0)
-        return;
-    ui->txtOutput->setPlainText(entry->text(0) + QLatin1String("\nASCII: ")
-                                + entry->child(0)->text(0));
 }
 
 // The Start button: starts auto-send, or stops it when it runs.
@@ -366,21 +301,21 @@ quint16 ClientForm::portOf(const QComboBox *box) const
 void ClientForm::boardcastSend(quint16 port, const QString &data, const QString &encoding)
 {
     qCDebug(lcForm) << "boardcast" << port << data;
-    if (!broadcastChannel)
-        createBroadcastChannel();
-    if (!lock().tryLock(sendLockWait))
+    if (!finder)
+        createFinder();
+    std::unique_lock<QMutex> locked(lock(), sendLockWait);
+    if (!locked)
         return;
     // Any wrapping is the channel's; a broadcast never takes the length prefix.
-    broadcastChannel->boardcastSend(port, data, wrapsFor(encoding) ? ClientSkt::ModeJson : 0);
-    lock().unlock();
+    finder->broadcast(port, data, wrapsFor(encoding) ? ClientSkt::ModeJson : 0);
 }
 
-// Never plugged: broadcasting needs no endpoint. It lives as long as the form.
-void ClientForm::createBroadcastChannel()
+// Made by the first broadcast; its channel lives as long as the form.
+void ClientForm::createFinder()
 {
-    broadcastChannel = new ClientSktUdp;
-    relayReports(broadcastChannel);
-    connect(broadcastChannel, &ClientSktUdp::newRecvData, this, &ClientForm::newRecvData2);
+    finder = std::make_unique<DeviceFinder>();
+    relayReports(finder->channel());
+    connect(finder->channel(), &ClientSktUdp::newRecvData, this, &ClientForm::newRecvData2);
 }
 
 // A channel's messages and dumps go to the log, its byte counts to the counters.
@@ -422,13 +357,13 @@ void ClientForm::copyBtnClick()
     emit updateNoteText(lines.join(QLatin1Char('\n')));
 }
 
-// An answer on the broadcast channel: a device that starts its answer with EF is listed once.
+// An answer on the broadcast channel: a device is listed once, in order of first answer.
 void ClientForm::newRecvData2(const QString &ip, quint16 port, const char *data, qint32 len)
 {
     Q_UNUSED(port)
     QComboBox *devices = ui->cmbAddr;
     // While connected the address box is disabled and answers are not listed.
-    if (!devices->isEnabled() || len <= 0 || static_cast<uchar>(data[0]) != deviceAnswer)
+    if (!devices->isEnabled() || !DeviceFinder::isDeviceAnswer(data, len))
         return;
     if (devices->findText(ip) >= 0)
         return;
@@ -436,7 +371,7 @@ void ClientForm::newRecvData2(const QString &ip, quint16 port, const char *data,
     devices->showPopup();
 }
 
-bool ClientForm::hasChannel()
+bool ClientForm::hasChannel() const
 {
     return channel != nullptr;
 }
@@ -459,171 +394,130 @@ bool ClientForm::sendPanelCmd(const QString &cmd)
 
 // A toggle's label names what the click does; it changes once the call is on its way.
 void ClientForm::toggleCmd(QAbstractButton *button, const QString &when, const QString &then,
-                           const QString &whenCall, const QString &otherwiseCall)
+                           const char *whenCall, const char *otherwiseCall)
 {
     const bool matches = button->text() == when;
-    if (sendPanelCmd(matches ? whenCall : otherwiseCall))
+    if (sendPanelCmd(QLatin1String(matches ? whenCall : otherwiseCall)))
         button->setText(matches ? then : when);
 }
 
 void ClientForm::openBtnClick()
 {
-    toggleCmd(ui->openBtn, tr("打开"), tr("关闭"), QStringLiteral(R"({"call":"channel.open"})"),
-              QStringLiteral(R"({"call":"channel.close"})"));
+    toggleCmd(ui->openBtn, tr("打开"), tr("关闭"), DeviceCalls::channelOpen,
+              DeviceCalls::channelClose);
 }
 
 void ClientForm::playBtnClick()
 {
-    toggleCmd(ui->playBtn, tr("播放"), tr("暂停"), QStringLiteral(R"({"call":"player.resume"})"),
-              QStringLiteral(R"({"call":"player.pause"})"));
+    toggleCmd(ui->playBtn, tr("播放"), tr("暂停"), DeviceCalls::resume, DeviceCalls::pause);
 }
 
 void ClientForm::muteBtnClick()
 {
-    toggleCmd(ui->muteBtn, tr("静音"), tr("取消静音"),
-              QStringLiteral(R"({"call":"player.setMute", "arg":{"mute": true}})"),
-              QStringLiteral(R"({"call":"player.setMute", "arg":{"mute": false}})"));
+    toggleCmd(ui->muteBtn, tr("静音"), tr("取消静音"), DeviceCalls::muteOn, DeviceCalls::muteOff);
 }
 
 void ClientForm::sourceBtnClick()
 {
-    const QString label = ui->sourceBtn->text();
-    const SourceStep *step = std::begin(sourceCycle);
-    while (step->label && label != tr(step->label))
-        ++step;
-    if (sendPanelCmd(QStringLiteral(R"({"call":"player.setSource", "arg":{"source": %1}})")
-                         .arg(step->source)))
-        ui->sourceBtn->setText(tr(step->next));
+    const DeviceCalls::SourceStep step = DeviceCalls::sourceStep(ui->sourceBtn->text());
+    if (sendPanelCmd(DeviceCalls::setSource(step.source)))
+        ui->sourceBtn->setText(step.nextLabel);
 }
 
 void ClientForm::infoBtnClick()
 {
-    sendPanelCmd(QStringLiteral(R"({"call":"channel.info"})"));
+    sendPanelCmd(QLatin1String(DeviceCalls::channelInfo));
 }
 
 void ClientForm::systemInfoBtnClick()
 {
-    sendPanelCmd(
-        QStringLiteral(R"({"call":"system.info", "arg":{"devInfo":true,"moreInfo":true}})"));
+    sendPanelCmd(QLatin1String(DeviceCalls::systemInfoInDetail));
 }
 
 void ClientForm::nextBtnClick()
 {
-    sendPanelCmd(QStringLiteral(R"({"call":"player.playNext"})"));
+    sendPanelCmd(QLatin1String(DeviceCalls::playNext));
 }
 
 void ClientForm::prevBtnClick()
 {
-    sendPanelCmd(QStringLiteral(R"({"call":"player.playPrev"})"));
+    sendPanelCmd(QLatin1String(DeviceCalls::playPrev));
 }
 
 void ClientForm::playRandomBtnClick()
 {
-    sendPanelCmd(QStringLiteral(R"({"call":"player.playRandom"})"));
+    sendPanelCmd(QLatin1String(DeviceCalls::playRandom));
 }
 
 void ClientForm::volAddBtnClick()
 {
-    sendPanelCmd(QStringLiteral(R"({"call":"player.addVolume"})"));
+    sendPanelCmd(QLatin1String(DeviceCalls::volumeUp));
 }
 
 void ClientForm::volDecBtnClick()
 {
-    sendPanelCmd(QStringLiteral(R"({"call":"player.decVolume"})"));
+    sendPanelCmd(QLatin1String(DeviceCalls::volumeDown));
 }
 
 void ClientForm::playListBtnClick()
 {
-    sendPanelCmd(
-        QStringLiteral(R"({"call":"list.mediaList","arg":{"name":"play","begin":0, "size":16}})"));
+    sendPanelCmd(QLatin1String(DeviceCalls::playList));
 }
 
 void ClientForm::nextAlbumBtnClick()
 {
-    sendPanelCmd(QStringLiteral(R"({"call":"player.playNextAlbum"})"));
+    sendPanelCmd(QLatin1String(DeviceCalls::playNextAlbum));
 }
 
 void ClientForm::openPartyBtnClick()
 {
-    sendPanelCmd(QStringLiteral(R"({"call":"party.set","arg":{"action":3, "autoOpen":true}})"));
+    sendPanelCmd(QLatin1String(DeviceCalls::partyOpen));
 }
 
 void ClientForm::closePartyBtnClick()
 {
-    sendPanelCmd(QStringLiteral(R"({"call":"party.set","arg":{"action":2}})"));
+    sendPanelCmd(QLatin1String(DeviceCalls::partyClose));
 }
 
 void ClientForm::updateBtnClick()
 {
-    sendPanelCmd(QStringLiteral(R"({"call":"update.set","arg":{"action": 1}})"));
+    sendPanelCmd(QLatin1String(DeviceCalls::update));
 }
 
 void ClientForm::volumeChange()
 {
-    sendPanelCmd(QStringLiteral(R"({"call":"player.setVolume","arg":{"volume": %1}})")
-                     .arg(ui->volumeSlider->value()));
+    sendPanelCmd(DeviceCalls::setVolume(ui->volumeSlider->value()));
 }
 
 void ClientForm::playTimeChange()
 {
-    sendPanelCmd(QStringLiteral(R"({"call":"player.seek","arg":{"time": %1}})")
-                     .arg(ui->timeSlider->value()));
+    sendPanelCmd(DeviceCalls::seek(ui->timeSlider->value()));
 }
 
-// The pieces go in one pass each, so a "%2" in an item is sent as it stands.
-QString ClientForm::playCall(const QString &callTemplate, const QString &item) const
+DeviceCalls::PlayOptions ClientForm::playOptions() const
 {
-    return callTemplate.arg(item, sourcePiece(), tmpPiece(false), volumePiece());
-}
-
-QString ClientForm::sourcePiece() const
-{
-    const int source = ui->sourceSpin->value();
-    return source < 0 ? QString() : QStringLiteral(R"(, "source":%1)").arg(source);
-}
-
-// The url call has its own spelling, without the blank.
-QString ClientForm::tmpPiece(bool compact) const
-{
-    const QString piece = ui->tmpPlayCheckBox->isChecked() ? QStringLiteral(R"(, "tmp":true)")
-                                                           : QStringLiteral(R"(, "autoOpen":true)");
-    return compact ? QString(piece).remove(1, 1) : piece;
-}
-
-// Volume 0 plays at the device's default volume.
-QString ClientForm::volumePiece() const
-{
-    const int volume = ui->tmpPlayVolSpin->value();
-    return volume > 0 ? QStringLiteral(R"(, "volume":%1)").arg(volume) : QString();
+    return {ui->sourceSpin->value(), ui->tmpPlayCheckBox->isChecked(), ui->tmpPlayVolSpin->value()};
 }
 
 void ClientForm::playPosBtnClick()
 {
-    sendPanelCmd(playCall(QStringLiteral(R"({"call":"player.play","arg":{"pos":%1%2%3%4}})"),
-                          QString::number(ui->mediaPosSpin->value())));
+    sendPanelCmd(DeviceCalls::playPosition(ui->mediaPosSpin->value(), playOptions()));
 }
 
 void ClientForm::playIdBtnClick()
 {
-    sendPanelCmd(playCall(QStringLiteral(R"({"call":"player.play","arg":{"id":%1%2%3%4}})"),
-                          QString::number(ui->mediaIdSpin->value())));
+    sendPanelCmd(DeviceCalls::playId(ui->mediaIdSpin->value(), playOptions()));
 }
 
 void ClientForm::playUrlBtnClick()
 {
-    const QString album = ui->albumUrlLineEdit->text();
-    const QString albumPiece
-        = album.isEmpty() ? QString() : QStringLiteral(R"(, "albumUrl":"%1")").arg(jsonText(album));
-    sendPanelCmd(QStringLiteral(R"({"call":"player.play","arg":{"url":"%1"%2%3%4%6}})")
-                     .arg(jsonText(ui->mediaUrlEdit->text()), sourcePiece(), tmpPiece(true),
-                          volumePiece(), albumPiece));
+    sendPanelCmd(DeviceCalls::playUrl(ui->mediaUrlEdit->text(), ui->albumUrlLineEdit->text(),
+                                      playOptions()));
 }
 
 void ClientForm::searchAndPlayBtnClick()
 {
-    sendPanelCmd(
-        QStringLiteral(R"({"call":"player.play","arg":{"autoOpen":true,"name":"%1", "source": 5}})")
-            .arg(jsonText(ui->searchEdit->text())));
+    sendPanelCmd(DeviceCalls::searchAndPlay(ui->searchEdit->text()));
 }
 
 // Empties the device list, typed text included, and broadcasts the probe.
@@ -633,7 +527,7 @@ void ClientForm::search()
     ui->cmbAddr->clearEditText();
     const quint16 port = portOf(ui->cmbPort);
     qCDebug(lcForm) << "search on port" << port;
-    boardcastSend(port, probe, rawEncoding);
+    boardcastSend(port, DeviceFinder::probe(), rawEncoding);
 }
 
 void ClientForm::searchBtnClick()
@@ -645,5 +539,5 @@ void ClientForm::searchBtnClick()
 void ClientForm::searchAndInfoBtnClick()
 {
     search();
-    boardcastSend(portOf(ui->cmbPort), QStringLiteral(R"({"call":"system.info"})"), QString());
+    boardcastSend(portOf(ui->cmbPort), QLatin1String(DeviceCalls::systemInfo), QString());
 }

@@ -1,11 +1,12 @@
 #pragma once
 
 #include "baseform.h"
+#include "devicecalls.h"
 
 #include <memory>
 
 class ClientSkt;
-class ClientSktUdp;
+class DeviceFinder;
 class QAbstractButton;
 class QComboBox;
 class QTimer;
@@ -29,9 +30,9 @@ signals:
     void updateNoteText(const QString &text);
 
 protected:
-    bool initStage1() override;
-    bool initStage2() override;
-    void initStage3() override;
+    bool wireWidgets() override;
+    bool prepareChannels() override;
+    void initDone() override;
     void spareHook() override;
     void send(const QByteArray &data, const QString &encoding, bool show) override;
 
@@ -78,25 +79,20 @@ private slots:
 private:
     bool openChannel(bool tcp);
     void closeChannel();
-    bool hasChannel();
+    bool hasChannel() const;
     bool wrapsFor(const QString &encoding) const;
-    int channelNumber(const QByteArray &data) const;
-    void showLastSent();
     void setAutoSendRunning(bool running);
-    void createBroadcastChannel();
+    void createFinder();
     void relayReports(ClientSkt *source);
     void connectPanel();
     bool sendPanelCmd(const QString &cmd);
     void toggleCmd(QAbstractButton *button, const QString &when, const QString &then,
-                   const QString &whenCall, const QString &otherwiseCall);
-    QString playCall(const QString &callTemplate, const QString &item) const;
-    QString sourcePiece() const;
-    QString tmpPiece(bool compact) const;
-    QString volumePiece() const;
+                   const char *whenCall, const char *otherwiseCall);
+    DeviceCalls::PlayOptions playOptions() const;
     void search();
     quint16 portOf(const QComboBox *box) const;
 
-    ClientSktUdp *broadcastChannel = nullptr; // made by the first broadcast, no parent
+    std::unique_ptr<DeviceFinder> finder; // made by the first broadcast
     ClientSkt *channel = nullptr; // the open channel, no parent; guarded by lock()
     std::unique_ptr<Ui::ClientForm> ui;
     QTimer *autoTimer = nullptr; // child; exists exactly while auto-send runs

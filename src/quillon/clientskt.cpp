@@ -9,15 +9,13 @@
 
 namespace {
 
-// A non-empty JSON object goes out as a device frame addressed by the last dotted part of its
-// "to" text; anything else goes out as it is.
+// A non-empty JSON object goes out as a device frame addressed by its "to" text; anything else
+// goes out as it is.
 QByteArray jsonPayload(const QByteArray &utf8)
 {
-    const QJsonObject call = QJsonDocument::fromJson(utf8).object();
-    if (call.isEmpty())
+    if (QJsonDocument::fromJson(utf8).object().isEmpty())
         return utf8;
-    const QString to = call.value(QLatin1String("to")).toString();
-    return buildFrame(utf8, to.section(QLatin1Char('.'), -1).toInt());
+    return buildFrame(utf8, frameAddress(utf8, 0));
 }
 
 // The buffer as text, up to its first zero byte.

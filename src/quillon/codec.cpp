@@ -1,6 +1,7 @@
 #include "codec.h"
 
-#include <QComboBox>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QNetworkInterface>
 
 namespace {
@@ -81,6 +82,14 @@ QByteArray buildFrame(const QByteArray &payload, int address)
     return frame.append(check);
 }
 
+int frameAddress(const QByteArray &call, int fallback)
+{
+    const QString to = QJsonDocument::fromJson(call).object().value(QLatin1String("to")).toString();
+    if (to.isEmpty())
+        return fallback;
+    return to.section(QLatin1Char('.'), -1).toInt();
+}
+
 QString dumpText(const char *data, quint32 len)
 {
     static const char hexDigits[] = "0123456789ABCDEF";
@@ -98,11 +107,11 @@ QString dumpText(const char *data, quint32 len)
     return text;
 }
 
-bool parseEndpoint(QComboBox *addressBox, QComboBox *portBox, Endpoint &out)
+bool parseEndpoint(const QString &addressText, const QString &portText, Endpoint &out)
 {
     bool portOk = false;
-    out.port = portBox->currentText().trimmed().toUShort(&portOk, 10);
-    return portOk && out.address.setAddress(addressBox->currentText().trimmed());
+    out.port = portText.trimmed().toUShort(&portOk, 10);
+    return portOk && out.address.setAddress(addressText.trimmed());
 }
 
 QString peerAddressText(const QHostAddress &address)

@@ -14,6 +14,10 @@ bool parseSendBuffer(const QString &text, QByteArray &bytes, QString &error);
 // Device frame: 0F, address, 16-bit big-endian length (payload + 5), payload, XOR check byte.
 QByteArray buildFrame(const QByteArray &payload, int address);
 
+// The frame address of a JSON call: the last dotted part of its "to" text ("192.168.1.23" gives
+// 23), or fallback when the call names none.
+int frameAddress(const QByteArray &call, int fallback);
+
 // "[48 69 ]" for the bytes 48 69; "[]" for none.
 QString dumpText(const char *data, quint32 len);
 
@@ -23,7 +27,10 @@ struct Endpoint
     quint16 port = 0;
 };
 
-// Reads the form's address and port boxes; numeric addresses only, host names are not resolved.
+// An address and a decimal port as typed, blanks around them ignored; numeric addresses only,
+// host names are not resolved. The port is stored even when the address is refused.
+bool parseEndpoint(const QString &addressText, const QString &portText, Endpoint &out);
+// The same, read from the form's address and port boxes (defined with the windows).
 bool parseEndpoint(QComboBox *addressBox, QComboBox *portBox, Endpoint &out);
 
 // What follows the last colon, so an IPv4-mapped peer shows as plain IPv4.

@@ -1,15 +1,12 @@
 #pragma once
 
+#include "settings.h"
+
 #include <QApplication>
 #include <QMainWindow>
 #include <QTranslator>
 
 class QTabWidget;
-
-// The workbench's settings live in orvane.ini, group "config"; every value is text.
-QString settingsValue(const QString &section, const QString &key, const QString &fallback);
-void setSettingsValue(const QString &section, const QString &key, const QString &value);
-QString settingsDir();
 
 class Quillon : public QApplication
 {

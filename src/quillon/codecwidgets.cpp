@@ -1,0 +1,9 @@
+// The codec's helpers that read widgets: the core itself never sees one.
+#include "codec.h"
+
+#include <QComboBox>
+
+bool parseEndpoint(QComboBox *addressBox, QComboBox *portBox, Endpoint &out)
+{
+    return parseEndpoint(addressBox->currentText(), portBox->currentText(), out);
+}

@@ -1,0 +1,34 @@
+#include "devicefinder.h"
+
+#include "clientskt.h"
+
+namespace {
+constexpr uchar deviceAnswer = 0xEF; // first byte of a device's answer to the probe
+}
+
+DeviceFinder::DeviceFinder(QObject *parent)
+    : QObject(parent)
+    , m_channel(new ClientSktUdp)
+{
+}
+
+DeviceFinder::~DeviceFinder()
+{
+    m_channel->disconnect();
+    m_channel->deleteLater();
+}
+
+QString DeviceFinder::probe()
+{
+    return QStringLiteral("[ce 00 ce]");
+}
+
+bool DeviceFinder::isDeviceAnswer(const char *data, qint32 len)
+{
+    return len > 0 && static_cast<uchar>(data[0]) == deviceAnswer;
+}
+
+void DeviceFinder::broadcast(quint16 port, const QString &text, quint8 mode)
+{
+    m_channel->boardcastSend(port, text, mode);
+}
