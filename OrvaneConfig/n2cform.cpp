@@ -1,21 +1,17 @@
 #include "n2cform.h"
 
+#include "n2cprotocol.h"
 #include "n2ctrace.h"
 #include "ui_n2cform.h"
 
-#include <QJsonDocument>
 #include <QMessageBox>
 #include <QNetworkInterface>
 
+using namespace N2cProtocol;
+
 namespace {
 
-constexpr quint16 converterPort = 12166; // UDP; every converter listens there
 constexpr int otherMode = 4; // pluginBox item "其他", the empty plug-in name
-
-constexpr char infoQuery[] = R"({"call":"n2c.info"})";
-constexpr char uploadLogRequest[] = R"({"call":"n2c.uploadLog"})";
-constexpr char updateRequest[] = R"({"call":"n2c.update"})";
-constexpr char factoryRequest[] = R"({"call":"n2c.factory"})";
 
 // What the window says when a converter acknowledges a command.
 struct Acknowledgement
@@ -26,32 +22,15 @@ struct Acknowledgement
 };
 
 constexpr Acknowledgement acknowledgements[] = {
-    {"n2c.set", QT_TRANSLATE_NOOP("N2CForm", "配置"),
+    {setCall, QT_TRANSLATE_NOOP("N2CForm", "配置"),
      QT_TRANSLATE_NOOP("N2CForm", "配置已经更新, 30s后请重新搜索!")},
-    {"n2c.uploadLog", QT_TRANSLATE_NOOP("N2CForm", "上传日志"),
+    {uploadLogCall, QT_TRANSLATE_NOOP("N2CForm", "上传日志"),
      QT_TRANSLATE_NOOP("N2CForm", "日志已经上传!")},
-    {"n2c.update", QT_TRANSLATE_NOOP("N2CForm", "更新"),
+    {updateCall, QT_TRANSLATE_NOOP("N2CForm", "更新"),
      QT_TRANSLATE_NOOP("N2CForm", "设备检测更新中,2分钟后请重新搜索!")},
-    {"n2c.factory", QT_TRANSLATE_NOOP("N2CForm", "恢复出厂"),
+    {factoryCall, QT_TRANSLATE_NOOP("N2CForm", "恢复出厂"),
      QT_TRANSLATE_NOOP("N2CForm", "恢复出厂中,请等待设备重启(2~3分钟)!")},
 };
-
-// An IPv4-mapped address text ("::ffff:198.51.100.2") keeps only its dotted part.
-QString afterLastColon(const QString &address)
-{
-    return address.mid(address.lastIndexOf(QLatin1Char(':')) + 1);
-}
-
-// A record's number as printf's %g writes it: 115200, 1.5, 1.23457e+06; 0 when absent.
-QString numberText(const QJsonObject &record, QLatin1String key)
-{
-    return QString::asprintf("%g", record.value(key).toDouble());
-}
-
-QString text(const QJsonObject &record, QLatin1String key)
-{
-    return record.value(key).toString();
-}
 
 } // namespace
 
@@ -90,8 +69,8 @@ QString N2CForm::localIpText()
             const QHostAddress address = entry.ip();
             if (address.protocol() != QAbstractSocket::IPv4Protocol || address == loopback)
                 continue;
-            const QString addressText = address.toString();
-            return addressText.isEmpty() ? QStringLiteral("0.0.0.0") : afterLastColon(addressText);
+            const QString text = addressText(address);
+            return text.isEmpty() ? QStringLiteral("0.0.0.0") : text;
         }
     }
     return QStringLiteral("0.0.0.0");
@@ -100,11 +79,13 @@ QString N2CForm::localIpText()
 void N2CForm::sendData(const QByteArray &bytes, const QHostAddress &address, quint16 port)
 {
     qCDebug(lcN2c) << "sendData" << bytes << address.toString() << port;
-    // The first send binds the socket to 0.0.0.0 and a port of the system's choice. A failed
-    // send shows nothing: the search just gets no answer.
-    if (socket.state() == QAbstractSocket::UnconnectedState)
-        socket.bind(QHostAddress(QHostAddress::AnyIPv4));
-    socket.writeDatagram(bytes, address, port);
+    // The first send binds the socket to 0.0.0.0 and a port of the system's choice. A failure
+    // shows nothing in the window, the search just gets no answer; the trace tells why.
+    if (socket.state() == QAbstractSocket::UnconnectedState
+        && !socket.bind(QHostAddress(QHostAddress::AnyIPv4)))
+        qCDebug(lcN2c) << "bind failed:" << socket.errorString();
+    if (socket.writeDatagram(bytes, address, port) < 0)
+        qCDebug(lcN2c) << "writeDatagram failed:" << socket.errorString();
 }
 
 void N2CForm::search()
@@ -134,27 +115,29 @@ void N2CForm::onRecvData()
 void N2CForm::handleDatagram(const QByteArray &datagram, const QHostAddress &sender)
 {
     qCDebug(lcN2c) << "onRecvData" << datagram;
-    const QJsonObject answer = QJsonDocument::fromJson(datagram).object();
-    const QString call = text(answer, QLatin1String("ack"));
-    if (call == QLatin1String("n2c.info"))
-        listConverter(answer, sender);
-    else
-        acknowledge(call);
+    const Answer answer = readAnswer(datagram, sender);
+    switch (answer.kind) {
+    case Answer::Kind::Record:
+        listConverter(answer);
+        break;
+    case Answer::Kind::Acknowledgement:
+        acknowledge(answer.call);
+        break;
+    case Answer::Kind::NotAnAnswer:
+        break;
+    }
 }
 
-void N2CForm::listConverter(const QJsonObject &answer, const QHostAddress &sender)
+void N2CForm::listConverter(const Answer &answer)
 {
-    QJsonObject record = answer.value(QLatin1String("arg")).toObject();
-    qCDebug(lcN2c) << record;
-    const QString uuid = text(record, QLatin1String("uuid"));
-    if (!isListed(uuid)) {
-        ui->uuidBox->addItem(uuid);
+    qCDebug(lcN2c) << answer.arg;
+    if (!isListed(answer.uuid)) {
+        ui->uuidBox->addItem(answer.uuid);
         ui->uuidBox->showPopup();
     }
-    record.insert(QLatin1String("ip"), afterLastColon(sender.toString()));
-    devices.insert(uuid, record);
+    devices.insert(answer.uuid, answer.record);
     // Another converter's answer must not put back the baud and mode the user is choosing.
-    if (uuid == ui->uuidBox->currentText())
+    if (answer.uuid == ui->uuidBox->currentText())
         showCurrentDevice();
     ui->configGroup->setEnabled(true);
     ui->systemGroup->setEnabled(true);
@@ -167,11 +150,8 @@ QStringList N2CForm::deviceUuids() const
 
 bool N2CForm::isListed(const QString &uuid) const
 {
-    for (int i = 0; i < ui->uuidBox->count(); ++i) {
-        if (ui->uuidBox->itemText(i) == uuid)
-            return true;
-    }
-    return false;
+    // UUIDs compare exactly, as the keys of devices do.
+    return ui->uuidBox->findText(uuid, Qt::MatchExactly | Qt::MatchCaseSensitive) >= 0;
 }
 
 void N2CForm::acknowledge(const QString &call)
@@ -197,30 +177,22 @@ void N2CForm::acknowledge(const QString &call)
 
 void N2CForm::showCurrentDevice()
 {
-    const QJsonObject record = devices.value(ui->uuidBox->currentText());
-    ui->macLabel->setText(text(record, QLatin1String("uuid")));
-    ui->ipLabel->setText(text(record, QLatin1String("ip")));
-    ui->versionLabel->setText(numberText(record, QLatin1String("appVersion")) + QLatin1Char('(')
-                              + text(record, QLatin1String("romVersion")) + QLatin1Char(')'));
-    const int baud = ui->baudBox->findText(numberText(record, QLatin1String("baud")));
+    const RecordTexts record = recordTexts(devices.value(ui->uuidBox->currentText()));
+    ui->macLabel->setText(record.uuid);
+    ui->ipLabel->setText(record.ip);
+    ui->versionLabel->setText(record.version);
+    const int baud = ui->baudBox->findText(record.baud);
     if (baud >= 0)
         ui->baudBox->setCurrentIndex(baud);
-    ui->pluginBox->setCurrentIndex(
-        pluginIndex.value(text(record, QLatin1String("pluginName")), otherMode));
+    ui->pluginBox->setCurrentIndex(pluginIndex.value(record.pluginName, otherMode));
 }
 
 void N2CForm::config()
 {
-    const QJsonObject arg {
-        {QStringLiteral("baud"), ui->baudBox->currentText().toInt()},
-        {QStringLiteral("pluginName"), pluginIndex.key(ui->pluginBox->currentIndex())},
-    };
-    const QJsonObject request {
-        {QStringLiteral("arg"), arg},
-        {QStringLiteral("call"), QStringLiteral("n2c.set")},
-    };
+    const QJsonObject request = setRequest(ui->baudBox->currentText().toInt(),
+                                           pluginIndex.key(ui->pluginBox->currentIndex()));
     qCDebug(lcN2c) << "config" << request;
-    sendToCurrent(QJsonDocument(request).toJson(QJsonDocument::Compact));
+    sendToCurrent(toDatagram(request));
 }
 
 void N2CForm::uploadLog()
@@ -251,6 +223,6 @@ void N2CForm::factory()
 // Commands go to the address of the converter selected in uuidBox.
 void N2CForm::sendToCurrent(const QByteArray &request)
 {
-    const QJsonObject record = devices.value(ui->uuidBox->currentText());
-    sendData(request, QHostAddress(text(record, QLatin1String("ip"))), converterPort);
+    const QString ip = recordTexts(devices.value(ui->uuidBox->currentText())).ip;
+    sendData(request, QHostAddress(ip), converterPort);
 }

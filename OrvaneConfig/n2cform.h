@@ -11,6 +11,10 @@ namespace Ui {
 class n2cform;
 }
 
+namespace N2cProtocol {
+struct Answer;
+}
+
 // The configurator's one window: finds the converters that answer the n2c.info broadcast, shows
 // the selected one's settings and sends it the n2c commands.
 class N2CForm : public QWidget
@@ -32,9 +36,6 @@ public:
 
     void sendData(const QByteArray &bytes, const QHostAddress &address, quint16 port);
     void onRecvData();
-    // What onRecvData does with each datagram it reads; public so that the fuzz target can feed
-    // datagrams without a socket.
-    void handleDatagram(const QByteArray &datagram, const QHostAddress &sender);
     QStringList deviceUuids() const; // the keys of devices, in their order
     void showCurrentDevice();
 
@@ -47,7 +48,8 @@ public slots:
     void search();
 
 private:
-    void listConverter(const QJsonObject &answer, const QHostAddress &sender);
+    void handleDatagram(const QByteArray &datagram, const QHostAddress &sender);
+    void listConverter(const N2cProtocol::Answer &answer);
     bool isListed(const QString &uuid) const;
     void acknowledge(const QString &call);
     void sendToCurrent(const QByteArray &request);

@@ -18,6 +18,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <iterator>
 #include <memory>
 
 namespace {
@@ -163,9 +164,31 @@ void collectTrace(QtMsgType, const QMessageLogContext &context, const QString &m
         traceLines.append(message);
 }
 
+// Turns the trace on and collects its lines in traceLines while it lives.
+class TraceCollector
+{
+public:
+    TraceCollector()
+    {
+        QLoggingCategory::setFilterRules("orvaneconfig.n2c.debug=true");
+        traceLines.clear();
+        previous = qInstallMessageHandler(collectTrace);
+    }
+    ~TraceCollector()
+    {
+        qInstallMessageHandler(previous);
+        QLoggingCategory::setFilterRules(QString());
+    }
+    TraceCollector(const TraceCollector &) = delete;
+    TraceCollector &operator=(const TraceCollector &) = delete;
+
+private:
+    QtMessageHandler previous = nullptr;
+};
+
 } // namespace
 
-class TestN2cForm : public QObject
+class TestN2CForm : public QObject
 {
     Q_OBJECT
 
@@ -179,11 +202,15 @@ private slots:
     void listsAnswer_data();
     void listsAnswer();
     void sameUuidOnce();
+    void eachUuidOnce_data();
+    void eachUuidOnce();
     void searchEmptiesList();
     void setRequest_data();
     void setRequest();
     void acknowledgements_data();
     void acknowledgements();
+    void acknowledgementFlood_data();
+    void acknowledgementFlood();
     void infoWhileBoxOpen();
     void lateAnswerKeepsChoice();
     void factoryDeclined_data();
@@ -192,6 +219,7 @@ private slots:
     void strayDatagrams();
     void labelsShowPlainText();
     void traceLines();
+    void failedSendTraced();
 
 private:
     template <typename T> T *widget(const char *name) const { return form->findChild<T *>(name); }
@@ -212,21 +240,21 @@ private:
     QUdpSocket injector;
 };
 
-void TestN2cForm::init()
+void TestN2CForm::init()
 {
     if (!inIsolatedNetwork())
         QSKIP(isolatedOnly);
     boxes = std::make_unique<BoxWatcher>();
 }
 
-void TestN2cForm::cleanup()
+void TestN2CForm::cleanup()
 {
     form.reset();
     converter.reset();
     boxes.reset();
 }
 
-QStringList TestN2cForm::uuidItems() const
+QStringList TestN2CForm::uuidItems() const
 {
     QStringList items;
     for (int i = 0; i < combo("uuidBox")->count(); ++i)
@@ -234,20 +262,20 @@ QStringList TestN2cForm::uuidItems() const
     return items;
 }
 
-bool TestN2cForm::startConverter(const QStringList &arguments)
+bool TestN2CForm::startConverter(const QStringList &arguments)
 {
     converter = std::make_unique<Converter>(arguments);
     return QTest::qWaitFor([this] { return converter->ready(); });
 }
 
-void TestN2cForm::startForm()
+void TestN2CForm::startForm()
 {
     form = std::make_unique<N2CForm>();
     form->show();
 }
 
 // Starts the converter and the window, and waits until the window lists the converter.
-bool TestN2cForm::listed(const QStringList &arguments)
+bool TestN2CForm::listed(const QStringList &arguments)
 {
     if (!startConverter(arguments))
         return false;
@@ -258,13 +286,13 @@ bool TestN2cForm::listed(const QStringList &arguments)
     return true;
 }
 
-bool TestN2cForm::waitReceived(int count) const
+bool TestN2CForm::waitReceived(int count) const
 {
     return QTest::qWaitFor([this, count] { return converter->received().size() >= count; });
 }
 
 // Sends a datagram to the window's socket as if a converter had, from 127.0.0.1.
-void TestN2cForm::inject(const QByteArray &datagram)
+void TestN2CForm::inject(const QByteArray &datagram)
 {
     QVERIFY(!converter->received().isEmpty());
     QCOMPARE(injector.writeDatagram(datagram, QHostAddress::LocalHost,
@@ -272,7 +300,7 @@ void TestN2cForm::inject(const QByteArray &datagram)
              qint64(datagram.size()));
 }
 
-void TestN2cForm::startUp()
+void TestN2CForm::startUp()
 {
     QVERIFY(startConverter());
     form = std::make_unique<N2CForm>();
@@ -305,7 +333,7 @@ void TestN2cForm::startUp()
     QVERIFY2(query.port >= 1024, QByteArray::number(query.port));
 }
 
-void TestN2cForm::texts_data()
+void TestN2CForm::texts_data()
 {
     QTest::addColumn<QString>("name");
     QTest::addColumn<QByteArray>("property");
@@ -355,7 +383,7 @@ void TestN2cForm::texts_data()
             << row.name << QByteArray(row.property) << row.expected;
 }
 
-void TestN2cForm::texts()
+void TestN2CForm::texts()
 {
     QFETCH(QString, name);
     QFETCH(QByteArray, property);
@@ -376,7 +404,7 @@ void TestN2cForm::texts()
     }
 }
 
-void TestN2cForm::listsAnswer_data()
+void TestN2CForm::listsAnswer_data()
 {
     QTest::addColumn<QStringList>("arguments");
     QTest::addColumn<QString>("uuid");
@@ -434,7 +462,7 @@ void TestN2cForm::listsAnswer_data()
         QTest::newRow(row.name) << row.arguments << row.uuid << row.version << row.baud << row.mode;
 }
 
-void TestN2cForm::listsAnswer()
+void TestN2CForm::listsAnswer()
 {
     QFETCH(QStringList, arguments);
     QFETCH(QString, uuid);
@@ -459,7 +487,7 @@ void TestN2cForm::listsAnswer()
     QVERIFY(widget<QGroupBox>("systemGroup")->isEnabled());
 }
 
-void TestN2cForm::sameUuidOnce()
+void TestN2CForm::sameUuidOnce()
 {
     QVERIFY(listed());
 
@@ -479,7 +507,56 @@ void TestN2cForm::sameUuidOnce()
     QCOMPARE(uuidItems(), (QStringList {firstUuid, ""}));
 }
 
-void TestN2cForm::searchEmptiesList()
+void TestN2CForm::eachUuidOnce_data()
+{
+    QTest::addColumn<QStringList>("args"); // of the n2c.info answers, after the converter's own
+    QTest::addColumn<QStringList>("items"); // listed then, the converter's own first
+
+    QTest::newRow("same UUID again")
+        << QStringList {R"({"uuid":"b"})", R"({"uuid":"b","baud":4800})"}
+        << QStringList {firstUuid, "b"};
+    QTest::newRow("letter case differs")
+        << QStringList {R"({"uuid":"a"})", R"({"uuid":"A"})"} << QStringList {firstUuid, "a", "A"};
+    QTest::newRow("one a prefix of the other")
+        << QStringList {R"({"uuid":"ab"})", R"({"uuid":"a"})"}
+        << QStringList {firstUuid, "ab", "a"};
+    QTest::newRow("pattern characters") << QStringList {R"({"uuid":"axb"})", R"({"uuid":"a.b"})",
+                                                        R"({"uuid":"ab"})", R"({"uuid":"a*"})"}
+                                        << QStringList {firstUuid, "axb", "a.b", "ab", "a*"};
+    QTest::newRow("composed and decomposed")
+        << QStringList {R"({"uuid":"\u00e4"})", R"({"uuid":"a\u0308"})"}
+        << QStringList {firstUuid, "\u00e4", "a\u0308"};
+    QTest::newRow("no UUID, empty UUID, UUID not a string")
+        << QStringList {R"({"baud":4800})", R"({"uuid":""})", R"({"uuid":12})"}
+        << QStringList {firstUuid, ""};
+}
+
+// Each UUID is listed once, in the order of first answers, and devices holds exactly the listed
+// records; choosing an item shows that converter.
+void TestN2CForm::eachUuidOnce()
+{
+    QFETCH(QStringList, args);
+    QFETCH(QStringList, items);
+
+    QVERIFY(listed());
+    for (const QString &arg : args)
+        inject(infoAnswer(QJsonDocument::fromJson(arg.toUtf8()).object()));
+    // Answers from one socket are handled in the order sent: once the last is listed, all are.
+    inject(infoAnswer({{"uuid", "last"}}));
+    items.append("last");
+    QTRY_COMPARE(uuidItems(), items);
+
+    QStringList sorted = items;
+    sorted.sort(); // as devices orders its keys: by UTF-16 code units
+    QCOMPARE(form->deviceUuids(), sorted);
+    for (int i = items.size() - 1; i >= 0; --i) {
+        combo("uuidBox")->setCurrentIndex(i);
+        QCOMPARE(label("macLabel")->text(), items[i]);
+        QCOMPARE(label("ipLabel")->text(), i == 0 ? converterAddress : "127.0.0.1");
+    }
+}
+
+void TestN2CForm::searchEmptiesList()
 {
     QVERIFY(listed({"--baud", "19200"}));
 
@@ -502,7 +579,7 @@ void TestN2cForm::searchEmptiesList()
     QVERIFY(widget<QGroupBox>("systemGroup")->isEnabled());
 }
 
-void TestN2cForm::setRequest_data()
+void TestN2CForm::setRequest_data()
 {
     QTest::addColumn<QString>("baud");
     QTest::addColumn<QString>("mode");
@@ -527,7 +604,7 @@ void TestN2cForm::setRequest_data()
             << row.baud << row.mode << QByteArray(row.request);
 }
 
-void TestN2cForm::setRequest()
+void TestN2CForm::setRequest()
 {
     QFETCH(QString, baud);
     QFETCH(QString, mode);
@@ -546,7 +623,7 @@ void TestN2cForm::setRequest()
     QTRY_COMPARE(boxes->seen.size(), 1);
 }
 
-void TestN2cForm::acknowledgements_data()
+void TestN2CForm::acknowledgements_data()
 {
     QTest::addColumn<QString>("buttonName");
     QTest::addColumn<QByteArray>("request");
@@ -568,7 +645,7 @@ void TestN2cForm::acknowledgements_data()
 }
 
 // The converter acknowledges twice: each acknowledgement opens its box, the second over the first.
-void TestN2cForm::acknowledgements()
+void TestN2CForm::acknowledgements()
 {
     QFETCH(QString, buttonName);
     QFETCH(QByteArray, request);
@@ -595,8 +672,43 @@ void TestN2cForm::acknowledgements()
     QCOMPARE(boxes->mostOpen, 2);
 }
 
+void TestN2CForm::acknowledgementFlood_data()
+{
+    QTest::addColumn<int>("acks");
+    QTest::newRow("one") << 1;
+    QTest::newRow("up to the limit") << N2CForm::ackBoxLimit;
+    QTest::newRow("one over the limit") << N2CForm::ackBoxLimit + 1;
+    QTest::newRow("flood") << 100;
+}
+
+// Boxes nest, one event loop on another: beyond ackBoxLimit queued or open at once, further
+// acknowledgements are dropped. Once they are closed, the next acknowledgement opens its box.
+void TestN2CForm::acknowledgementFlood()
+{
+    QFETCH(int, acks);
+    const int shown = qMin(acks, N2CForm::ackBoxLimit);
+
+    QVERIFY(listed());
+    BoxWatcher *watcher = boxes.get();
+    boxes->holdOpen = [watcher, shown] { return watcher->information().size() < shown; };
+    const QByteArray answers[] = {R"({"ack":"n2c.set"})", R"({"ack":"n2c.uploadLog"})",
+                                  R"({"ack":"n2c.update"})", R"({"ack":"n2c.factory"})"};
+    for (int i = 0; i < acks; ++i)
+        inject(answers[i % std::size(answers)]);
+
+    QTRY_COMPARE(boxes->information().size(), shown);
+    QTRY_VERIFY(!QApplication::activeModalWidget());
+    QCOMPARE(boxes->information().size(), shown);
+    QCOMPARE(boxes->mostOpen, shown);
+
+    inject(R"({"ack":"n2c.update"})");
+    QTRY_COMPARE(boxes->information().size(), shown + 1);
+    QCOMPARE(boxes->information().last().title, "更新");
+    QTRY_VERIFY(!QApplication::activeModalWidget());
+}
+
 // The socket keeps receiving while a box is open: an answer that comes then is listed.
-void TestN2cForm::infoWhileBoxOpen()
+void TestN2CForm::infoWhileBoxOpen()
 {
     QVERIFY(listed());
     bool listedWhileOpen = false;
@@ -614,7 +726,7 @@ void TestN2cForm::infoWhileBoxOpen()
 }
 
 // A late answer from another converter leaves the baud and mode the user chose.
-void TestN2cForm::lateAnswerKeepsChoice()
+void TestN2CForm::lateAnswerKeepsChoice()
 {
     QVERIFY(listed());
     combo("baudBox")->setCurrentText("115200");
@@ -641,7 +753,7 @@ void TestN2cForm::lateAnswerKeepsChoice()
     QCOMPARE(combo("pluginBox")->currentText(), "网络字节协议");
 }
 
-void TestN2cForm::factoryDeclined_data()
+void TestN2CForm::factoryDeclined_data()
 {
     QTest::addColumn<bool>("byEnter");
     QTest::newRow("No") << false;
@@ -649,7 +761,7 @@ void TestN2cForm::factoryDeclined_data()
 }
 
 // Declining the reset sends nothing: the next datagram the converter gets is the log upload.
-void TestN2cForm::factoryDeclined()
+void TestN2CForm::factoryDeclined()
 {
     QFETCH(bool, byEnter);
 
@@ -672,7 +784,7 @@ void TestN2cForm::factoryDeclined()
     QTRY_COMPARE(boxes->seen.size(), 2);
 }
 
-void TestN2cForm::strayDatagrams_data()
+void TestN2CForm::strayDatagrams_data()
 {
     QTest::addColumn<QByteArray>("datagram");
 
@@ -689,7 +801,7 @@ void TestN2cForm::strayDatagrams_data()
 }
 
 // A stray datagram changes nothing and opens no box; the window goes on receiving.
-void TestN2cForm::strayDatagrams()
+void TestN2CForm::strayDatagrams()
 {
     QFETCH(QByteArray, datagram);
 
@@ -709,7 +821,7 @@ void TestN2cForm::strayDatagrams()
 }
 
 // What a converter sends is shown as text: an image tag must not make a label load a file.
-void TestN2cForm::labelsShowPlainText()
+void TestN2CForm::labelsShowPlainText()
 {
     QTemporaryDir dir;
     QVERIFY(dir.isValid());
@@ -728,16 +840,10 @@ void TestN2cForm::labelsShowPlainText()
     }
 }
 
-void TestN2cForm::traceLines()
+void TestN2CForm::traceLines()
 {
     QVERIFY(!lcN2c().isDebugEnabled()); // silent unless asked for
-    QLoggingCategory::setFilterRules("orvaneconfig.n2c.debug=true");
-    ::traceLines.clear();
-    const QtMessageHandler previous = qInstallMessageHandler(collectTrace);
-    const auto restore = qScopeGuard([previous] {
-        qInstallMessageHandler(previous);
-        QLoggingCategory::setFilterRules(QString());
-    });
+    const TraceCollector trace;
 
     QVERIFY(listed({"--omit", "romVersion", "--omit", "appVersion", "--omit", "pluginName"}));
     const QStringList searchLines {
@@ -753,5 +859,22 @@ void TestN2cForm::traceLines()
     QCOMPARE(::traceLines, QStringList {"factory"});
 }
 
-QTEST_MAIN(TestN2cForm)
+// A send that fails shows nothing in the window and leaves the socket working; the trace says why.
+void TestN2CForm::failedSendTraced()
+{
+    QVERIFY(listed());
+    const TraceCollector trace;
+
+    form->sendData(QByteArray(70000, 'x'), QHostAddress::LocalHost, 9); // over a datagram's limit
+    QCOMPARE(::traceLines.size(), 2);
+    QCOMPARE(::traceLines[1], R"(writeDatagram failed: "Datagram was too large to send")");
+
+    QTest::mouseClick(button("uploadLogBtn"), Qt::LeftButton);
+    QVERIFY(waitReceived(2));
+    QCOMPARE(converter->received()[1].bytes, uploadLogRequest);
+    QTRY_COMPARE(boxes->seen.size(), 1);
+    QCOMPARE(boxes->seen[0].title, "上传日志");
+}
+
+QTEST_MAIN(TestN2CForm)
 #include "tst_n2cform.moc"

@@ -1,0 +1,115 @@
+// Any datagram, read as an answer from a few senders: it reads the same whichever sent it, as its
+// "ack" text says; a record's "ip" is the sender's dotted address, its UUID the "arg" object's
+// "uuid" string, and the window's texts of it read back. The same bytes, as a baud (the first
+// four) and a plug-in name, make an n2c.set request that reads back as built, its keys in order.
+#include "fuzzcheck.h"
+#include "n2cprotocol.h"
+
+#include <QHostAddress>
+#include <QJsonDocument>
+
+#include <cmath>
+#include <cstdint>
+#include <cstring>
+
+namespace {
+
+using N2cProtocol::Answer;
+
+struct Sender
+{
+    QHostAddress address;
+    QString dotted; // what a record's "ip" must be
+};
+
+// A number text of the window is the number to 6 significant digits.
+bool readsBack(const QString &text, double number)
+{
+    bool ok = false;
+    const double back = text.toDouble(&ok);
+    return ok && (back == number || std::fabs(back - number) <= std::fabs(number) * 5e-6);
+}
+
+void checkRecord(const Answer &answer, const QJsonObject &arg, const Sender &sender)
+{
+    require(answer.arg == arg, "the record's arg is the answer's \"arg\" object");
+    require(answer.uuid == arg.value(QLatin1String("uuid")).toString(),
+            "the record's UUID is the \"arg\" object's \"uuid\" string");
+    QJsonObject withoutIp = answer.record;
+    withoutIp.remove(QLatin1String("ip"));
+    QJsonObject argWithoutIp = arg;
+    argWithoutIp.remove(QLatin1String("ip"));
+    require(withoutIp == argWithoutIp, "the record is the \"arg\" object but for \"ip\"");
+    require(answer.record.value(QLatin1String("ip")) == sender.dotted,
+            "the record's ip is the sender's address text");
+
+    const N2cProtocol::RecordTexts texts = N2cProtocol::recordTexts(answer.record);
+    require(texts.uuid == answer.uuid, "the UUID shown is the one listed");
+    require(texts.ip == sender.dotted, "the address shown is the sender's");
+    require(readsBack(texts.baud, arg.value(QLatin1String("baud")).toDouble()),
+            "the baud text reads back as the record's baud");
+    const QString romVersion = arg.value(QLatin1String("romVersion")).toString();
+    const QString suffix = QLatin1Char('(') + romVersion + QLatin1Char(')');
+    require(texts.version.endsWith(suffix), "the version ends with the ROM version in brackets");
+    require(readsBack(texts.version.chopped(suffix.size()),
+                      arg.value(QLatin1String("appVersion")).toDouble()),
+            "the version starts with the application version");
+}
+
+void checkAnswer(const QByteArray &datagram)
+{
+    static const Sender senders[] = {
+        {QHostAddress(QStringLiteral("198.51.100.2")), QStringLiteral("198.51.100.2")},
+        {QHostAddress(QStringLiteral("::ffff:198.51.100.2")), QStringLiteral("198.51.100.2")},
+        {QHostAddress(QHostAddress::LocalHost), QStringLiteral("127.0.0.1")},
+    };
+    const QJsonObject object = QJsonDocument::fromJson(datagram).object();
+    const QString call = object.value(QLatin1String("ack")).toString();
+
+    for (const Sender &sender : senders) {
+        const Answer answer = N2cProtocol::readAnswer(datagram, sender.address);
+        require(answer.call == call, "the call is the \"ack\" string");
+        if (call.isEmpty()) {
+            require(answer.kind == Answer::Kind::NotAnAnswer, "no \"ack\" text, no answer");
+        } else if (call == QLatin1String("n2c.info")) {
+            require(answer.kind == Answer::Kind::Record, "an info answer yields a record");
+            checkRecord(answer, object.value(QLatin1String("arg")).toObject(), sender);
+            continue;
+        } else {
+            require(answer.kind == Answer::Kind::Acknowledgement,
+                    "any other \"ack\" text is an acknowledgement");
+        }
+        require(answer.arg.isEmpty() && answer.record.isEmpty() && answer.uuid.isEmpty(),
+                "only an info answer carries a record");
+    }
+}
+
+void checkSetRequest(const uint8_t *data, size_t size)
+{
+    int baud = 0;
+    const size_t baudSize = size < sizeof baud ? size : sizeof baud;
+    std::memcpy(&baud, data, baudSize);
+    const QString pluginName
+        = QString::fromUtf8(reinterpret_cast<const char *>(data) + baudSize, int(size - baudSize));
+
+    const QByteArray datagram = N2cProtocol::toDatagram(N2cProtocol::setRequest(baud, pluginName));
+    const QJsonObject request = QJsonDocument::fromJson(datagram).object();
+    const QJsonObject arg = request.value(QLatin1String("arg")).toObject();
+    require(request.size() == 2 && request.value(QLatin1String("call")) == QLatin1String("n2c.set")
+                && arg.size() == 2 && arg.value(QLatin1String("baud")) == baud
+                && arg.value(QLatin1String("pluginName")) == pluginName,
+            "the n2c.set request reads back as built");
+    require(
+        datagram.startsWith(R"({"arg":{"baud":)" + QByteArray::number(baud) + R"(,"pluginName":")")
+            && datagram.endsWith(R"("},"call":"n2c.set"})"),
+        "the request is compact, its keys in ascending order, the baud in plain digits");
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
+{
+    checkAnswer(QByteArray(reinterpret_cast<const char *>(data), int(size)));
+    checkSetRequest(data, size);
+    return 0;
+}

@@ -1,0 +1,212 @@
+#include "n2cprotocol.h"
+
+#include <QHostAddress>
+#include <QJsonDocument>
+#include <QtTest>
+
+using N2cProtocol::Answer;
+
+Q_DECLARE_METATYPE(Answer::Kind)
+
+namespace {
+
+QJsonObject object(const char *json)
+{
+    return QJsonDocument::fromJson(json).object();
+}
+
+} // namespace
+
+class TestN2cProtocol : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void readAnswer_data();
+    void readAnswer();
+    void recordTexts_data();
+    void recordTexts();
+    void setRequest_data();
+    void setRequest();
+};
+
+void TestN2cProtocol::readAnswer_data()
+{
+    QTest::addColumn<QByteArray>("datagram");
+    QTest::addColumn<QString>("sender");
+    QTest::addColumn<Answer::Kind>("kind");
+    QTest::addColumn<QString>("call");
+    QTest::addColumn<QJsonObject>("arg");
+    QTest::addColumn<QJsonObject>("record");
+    QTest::addColumn<QString>("uuid");
+
+    using Kind = Answer::Kind;
+    const struct
+    {
+        const char *name;
+        const char *datagram;
+        const char *sender;
+        Kind kind;
+        const char *call;
+        const char *arg;
+        const char *record;
+        const char *uuid;
+    } rows[] = {
+        {"info",
+         R"({"ack":"n2c.info","arg":{"appVersion":1.5,"baud":9600,)"
+         R"("pluginName":"OvTcp485","romVersion":"V2.0","uuid":"00-11-22-33-44-55"}})",
+         "198.51.100.2", Kind::Record, "n2c.info",
+         R"({"appVersion":1.5,"baud":9600,"pluginName":"OvTcp485","romVersion":"V2.0",)"
+         R"("uuid":"00-11-22-33-44-55"})",
+         R"({"appVersion":1.5,"baud":9600,"pluginName":"OvTcp485","romVersion":"V2.0",)"
+         R"("uuid":"00-11-22-33-44-55","ip":"198.51.100.2"})",
+         "00-11-22-33-44-55"},
+        {"info from an IPv4-mapped sender", R"({"ack":"n2c.info","arg":{"uuid":"a"}})",
+         "::ffff:198.51.100.2", Kind::Record, "n2c.info", R"({"uuid":"a"})",
+         R"({"uuid":"a","ip":"198.51.100.2"})", "a"},
+        {"info with its own ip", R"({"ack":"n2c.info","arg":{"uuid":"a","ip":"10.1.2.3"}})",
+         "127.0.0.1", Kind::Record, "n2c.info", R"({"uuid":"a","ip":"10.1.2.3"})",
+         R"({"uuid":"a","ip":"127.0.0.1"})", "a"},
+        {"info without uuid", R"({"ack":"n2c.info","arg":{"baud":4800}})", "198.51.100.2",
+         Kind::Record, "n2c.info", R"({"baud":4800})", R"({"baud":4800,"ip":"198.51.100.2"})", ""},
+        {"uuid not a string", R"({"ack":"n2c.info","arg":{"uuid":12}})", "198.51.100.2",
+         Kind::Record, "n2c.info", R"({"uuid":12})", R"({"uuid":12,"ip":"198.51.100.2"})", ""},
+        {"arg not an object", R"({"ack":"n2c.info","arg":[1,2]})", "198.51.100.2", Kind::Record,
+         "n2c.info", "{}", R"({"ip":"198.51.100.2"})", ""},
+        {"info without arg", R"({"ack":"n2c.info"})", "198.51.100.2", Kind::Record, "n2c.info",
+         "{}", R"({"ip":"198.51.100.2"})", ""},
+        {"ack of set", R"({"ack":"n2c.set"})", "198.51.100.2", Kind::Acknowledgement, "n2c.set",
+         "{}", "{}", ""},
+        {"ack of set with arg", R"({"ack":"n2c.set","arg":{"uuid":"a"}})", "198.51.100.2",
+         Kind::Acknowledgement, "n2c.set", "{}", "{}", ""},
+        {"ack of no call", R"({"ack":"n2c.reboot"})", "198.51.100.2", Kind::Acknowledgement,
+         "n2c.reboot", "{}", "{}", ""},
+        {"info in capitals", R"({"ack":"N2C.INFO","arg":{"uuid":"a"}})", "198.51.100.2",
+         Kind::Acknowledgement, "N2C.INFO", "{}", "{}", ""},
+        {"info after a blank", R"({"ack":" n2c.info","arg":{"uuid":"a"}})", "198.51.100.2",
+         Kind::Acknowledgement, " n2c.info", "{}", "{}", ""},
+        {"ack empty", R"({"ack":"","arg":{"uuid":"a"}})", "198.51.100.2", Kind::NotAnAnswer, "",
+         "{}", "{}", ""},
+        {"ack not a string", R"({"ack":1,"arg":{"uuid":"a"}})", "198.51.100.2", Kind::NotAnAnswer,
+         "", "{}", "{}", ""},
+        {"no ack", R"({"arg":{"uuid":"a"}})", "198.51.100.2", Kind::NotAnAnswer, "", "{}", "{}",
+         ""},
+        {"a request", R"({"call":"n2c.info"})", "198.51.100.2", Kind::NotAnAnswer, "", "{}", "{}",
+         ""},
+        {"JSON array", R"(["n2c.info"])", "198.51.100.2", Kind::NotAnAnswer, "", "{}", "{}", ""},
+        {"text after the object", R"({"ack":"n2c.set"}x)", "198.51.100.2", Kind::NotAnAnswer, "",
+         "{}", "{}", ""},
+        {"not JSON", "hello", "198.51.100.2", Kind::NotAnAnswer, "", "{}", "{}", ""},
+        {"empty", "", "198.51.100.2", Kind::NotAnAnswer, "", "{}", "{}", ""},
+    };
+    for (const auto &row : rows)
+        QTest::newRow(row.name) << QByteArray(row.datagram) << QString(row.sender) << row.kind
+                                << QString(row.call) << object(row.arg) << object(row.record)
+                                << QString(row.uuid);
+}
+
+void TestN2cProtocol::readAnswer()
+{
+    QFETCH(QByteArray, datagram);
+    QFETCH(QString, sender);
+    QFETCH(Answer::Kind, kind);
+    QFETCH(QString, call);
+    QFETCH(QJsonObject, arg);
+    QFETCH(QJsonObject, record);
+    QFETCH(QString, uuid);
+
+    const Answer answer = N2cProtocol::readAnswer(datagram, QHostAddress(sender));
+    QCOMPARE(answer.kind, kind);
+    QCOMPARE(answer.call, call);
+    QCOMPARE(answer.arg, arg);
+    QCOMPARE(answer.record, record);
+    QCOMPARE(answer.uuid, uuid);
+}
+
+void TestN2cProtocol::recordTexts_data()
+{
+    QTest::addColumn<QJsonObject>("record");
+    QTest::addColumn<QString>("uuid");
+    QTest::addColumn<QString>("ip");
+    QTest::addColumn<QString>("version");
+    QTest::addColumn<QString>("baud");
+    QTest::addColumn<QString>("pluginName");
+
+    const struct
+    {
+        const char *name;
+        const char *record;
+        const char *uuid;
+        const char *ip;
+        const char *version;
+        const char *baud;
+        const char *pluginName;
+    } rows[] = {
+        {"every field",
+         R"({"uuid":"u","ip":"198.51.100.2","appVersion":1.50,"romVersion":"V2.0",)"
+         R"("baud":115200,"pluginName":"OvTcp485"})",
+         "u", "198.51.100.2", "1.5(V2.0)", "115200", "OvTcp485"},
+        {"seven digits", R"({"appVersion":1234567,"baud":1e21})", "", "", "1.23457e+06()", "1e+21",
+         ""},
+        {"whole and negative", R"({"appVersion":2,"baud":-4800})", "", "", "2()", "-4800", ""},
+        {"small", R"({"appVersion":0.0001,"baud":0.00001})", "", "", "0.0001()", "1e-05", ""},
+        {"six digits kept", R"({"appVersion":123456,"baud":0.1234564})", "", "", "123456()",
+         "0.123456", ""},
+        {"empty", "{}", "", "", "0()", "0", ""},
+        {"wrong types",
+         R"({"uuid":12,"ip":[1],"appVersion":"1","romVersion":null,"baud":"9600",)"
+         R"("pluginName":7})",
+         "", "", "0()", "0", ""},
+        {"markup stays text", R"({"uuid":"<b>a</b>","romVersion":"<img src=\"x.png\">"})",
+         "<b>a</b>", "", R"(0(<img src="x.png">))", "0", ""},
+    };
+    for (const auto &row : rows)
+        QTest::newRow(row.name) << object(row.record) << QString(row.uuid) << QString(row.ip)
+                                << QString(row.version) << QString(row.baud)
+                                << QString(row.pluginName);
+}
+
+void TestN2cProtocol::recordTexts()
+{
+    QFETCH(QJsonObject, record);
+    QFETCH(QString, uuid);
+    QFETCH(QString, ip);
+    QFETCH(QString, version);
+    QFETCH(QString, baud);
+    QFETCH(QString, pluginName);
+
+    const N2cProtocol::RecordTexts texts = N2cProtocol::recordTexts(record);
+    QCOMPARE(texts.uuid, uuid);
+    QCOMPARE(texts.ip, ip);
+    QCOMPARE(texts.version, version);
+    QCOMPARE(texts.baud, baud);
+    QCOMPARE(texts.pluginName, pluginName);
+}
+
+void TestN2cProtocol::setRequest_data()
+{
+    QTest::addColumn<int>("baud");
+    QTest::addColumn<QString>("pluginName");
+    QTest::addColumn<QByteArray>("datagram");
+
+    QTest::newRow("JSON mode")
+        << 9600 << "OvTcp485"
+        << QByteArray(R"({"arg":{"baud":9600,"pluginName":"OvTcp485"},"call":"n2c.set"})");
+    QTest::newRow("byte mode")
+        << 115200 << "OvUdp485"
+        << QByteArray(R"({"arg":{"baud":115200,"pluginName":"OvUdp485"},"call":"n2c.set"})");
+    QTest::newRow("other mode")
+        << 38400 << "" << QByteArray(R"({"arg":{"baud":38400,"pluginName":""},"call":"n2c.set"})");
+}
+
+void TestN2cProtocol::setRequest()
+{
+    QFETCH(int, baud);
+    QFETCH(QString, pluginName);
+    QFETCH(QByteArray, datagram);
+
+    QCOMPARE(N2cProtocol::toDatagram(N2cProtocol::setRequest(baud, pluginName)), datagram);
+}
+
+QTEST_GUILESS_MAIN(TestN2cProtocol)
+#include "tst_n2cprotocol.moc"
