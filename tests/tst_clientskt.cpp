@@ -2,6 +2,7 @@
 #include "codec.h"
 #include "loopbackpeer.h"
 #include "peerprogram.h"
+#include "reportbatch.h"
 
 #include <QMutex>
 #include <QNetworkDatagram>
@@ -168,6 +169,9 @@ private slots:
     void udpSendsOneDatagram();
     void udpReceivesFromIPv4Sender_data();
     void udpReceivesFromIPv4Sender();
+    void udpBurstInOneTurn_data();
+    void udpBurstInOneTurn();
+    void udpBusyOwnerLosesNothing();
     void udpUnplug();
     void udpRefusedDatagram_data();
     void udpRefusedDatagram();
@@ -524,6 +528,74 @@ void TestClientSkt::udpReceivesFromIPv4Sender()
                  QStringList({"countRecv " + QString::number(datagram.size()),
                               "dump [UDP]127.0.0.1:" + port + " ---> " + datagram.toHex(),
                               "newRecvData 127.0.0.1 " + port + ' ' + datagram.toHex()}));
+}
+
+void TestClientSkt::udpBurstInOneTurn_data()
+{
+    QTest::addColumn<bool>("broadcastSocket");
+    QTest::addColumn<int>("count");
+
+    QTest::newRow("channel socket, one") << false << 1;
+    QTest::newRow("channel socket, burst") << false << 200;
+    QTest::newRow("broadcast socket, burst") << true << 200;
+}
+
+// Datagrams that arrive between two turns are all reported in the next one, each as it would be
+// alone and in arrival order, as one run of reports.
+void TestClientSkt::udpBurstInOneTurn()
+{
+    QFETCH(bool, broadcastSocket);
+    QFETCH(int, count);
+
+    UdpLink link;
+    QVERIFY(link.open());
+    QUdpSocket &socket
+        = broadcastSocket ? link.channel.broadcastSocket : link.channel.channelSocket;
+    if (broadcastSocket)
+        QVERIFY2(socket.bind(loopback, 0), qPrintable(socket.errorString()));
+    int runs = 0;
+    connect(&link.channel, &ClientSkt::countRecv, &link.channel,
+            [&runs, &link] { ReportBatch::defer(&link.peer, [&runs] { ++runs; }); });
+
+    QStringList expected;
+    const QString port = QString::number(link.peer.port());
+    for (int i = 0; i < count; ++i) {
+        // Sizes 0, 1, 2 ... so that each datagram shows in its own report.
+        const QByteArray datagram(i % 64, char('a' + i % 26));
+        QCOMPARE(link.peer.socket.writeDatagram(datagram, loopback, socket.localPort()),
+                 qint64(datagram.size()));
+        expected << "countRecv " + QString::number(datagram.size())
+                 << "dump [UDP]127.0.0.1:" + port + " ---> " + datagram.toHex()
+                 << "newRecvData 127.0.0.1 " + port + ' ' + datagram.toHex();
+    }
+    // The channel's reader takes them off the socket meanwhile, without this thread's loop.
+    QDeadlineTimer deadline(10000);
+    while (socket.hasPendingDatagrams() && !deadline.hasExpired())
+        QThread::msleep(1);
+    QVERIFY(!socket.hasPendingDatagrams());
+    QCOMPARE(link.recorder.events, QStringList());
+    QTRY_COMPARE(link.recorder.events, expected);
+    QCOMPARE(runs, 1);
+}
+
+// A window that does not come back to its loop for a while loses nothing: the datagrams wait
+// for it, far more of them than the system would hold.
+void TestClientSkt::udpBusyOwnerLosesNothing()
+{
+    UdpLink link;
+    QVERIFY(link.open());
+    constexpr int count = 3000;
+    constexpr int perMillisecond = 10;
+    const QByteArray datagram(64, 'x');
+    for (int i = 0; i < count; ++i) {
+        QCOMPARE(link.peer.socket.writeDatagram(datagram, loopback,
+                                                link.channel.channelSocket.localPort()),
+                 qint64(datagram.size()));
+        if (i % perMillisecond == 0)
+            QThread::msleep(1); // busy: no event is handled here
+    }
+    QTRY_COMPARE_WITH_TIMEOUT(link.recorder.events.filter("countRecv").size(), count, 20000);
+    QCOMPARE(link.recorder.events.filter("message").size(), 0);
 }
 
 void TestClientSkt::udpUnplug()

@@ -6,6 +6,11 @@
 
 using DeviceCalls::PlayOptions;
 
+namespace {
+// Quotes, backslashes, placeholders, a slash, control characters and a CJK character.
+const QString typed = QString("\"q\" \\b\\ %1%2 /x/\t\x01 ") + QChar(0x7EC3) + "\\";
+} // namespace
+
 class TestDeviceCalls : public QObject
 {
     Q_OBJECT
@@ -100,8 +105,6 @@ void TestDeviceCalls::typedTextsStayJson_data()
     QTest::addColumn<QString>("key");
     QTest::addColumn<QString>("call");
 
-    // Quotes, backslashes, placeholders, a slash, control characters and a CJK character.
-    const QString typed = QString("\"q\" \\b\\ %1%2 /x/\t\x01 ") + QChar(0x7EC3) + "\\";
     QTest::newRow("name") << "name" << DeviceCalls::searchAndPlay(typed);
     QTest::newRow("url") << "url" << DeviceCalls::playUrl(typed, QString(), {});
     QTest::newRow("albumUrl") << "albumUrl" << DeviceCalls::playUrl("/u", typed, {});
@@ -112,7 +115,6 @@ void TestDeviceCalls::typedTextsStayJson()
     QFETCH(QString, key);
     QFETCH(QString, call);
 
-    const QString typed = QString("\"q\" \\b\\ %1%2 /x/\t\x01 ") + QChar(0x7EC3) + "\\";
     QJsonParseError error;
     const QJsonDocument document = QJsonDocument::fromJson(call.toUtf8(), &error);
     QCOMPARE(error.errorString(), QJsonParseError().errorString());

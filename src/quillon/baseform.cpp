@@ -1,5 +1,7 @@
 #include "baseform.h"
 
+#include "reportbatch.h"
+
 #include <QAbstractButton>
 #include <QComboBox>
 #include <QLabel>
@@ -30,12 +32,13 @@ template <typename T> T *pointerProperty(const QObject *holder, const char *name
     return qobject_cast<T *>(static_cast<QObject *>(value.value<void *>()));
 }
 
-// Adds to a byte total, or resets it for a negative count; the total wraps at 2^32.
+// Adds to a byte total, or resets it for a negative count; the total wraps at 2^32. In a run of
+// reports the label shows the total once, at the run's end.
 void count(quint32 &total, QLabel *label, qint32 bytes)
 {
     total = bytes < 0 ? 0 : total + static_cast<quint32>(bytes);
     if (label)
-        label->setText(QString::number(total));
+        ReportBatch::defer(label, [label, &total] { label->setText(QString::number(total)); });
 }
 
 } // namespace

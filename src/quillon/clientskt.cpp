@@ -1,13 +1,17 @@
 #include "clientskt.h"
 
 #include "codec.h"
+#include "reportbatch.h"
 #include "trace.h"
 
+#include <QElapsedTimer>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QScopedValueRollback>
 
 namespace {
+
+constexpr qint64 drainSlice = 20; // milliseconds of datagrams read before the window's turn
 
 // A non-empty JSON object goes out as a device frame addressed by its "to" text; anything else
 // goes out as it is.
@@ -195,6 +199,7 @@ void ClientSktTcp::newData()
         return;
     // Qt raises readyRead only for data new to its buffer: whatever waits is taken now, also
     // what came in while the receivers of the previous piece ran.
+    const ReportBatch batch;
     do {
         if (!readPiece(*source))
             return;
@@ -238,13 +243,24 @@ void ClientSktTcp::error()
 ClientSktUdp::ClientSktUdp(QObject *parent)
     : ClientSkt(parent)
 {
-    connect(&broadcastSocket, &QUdpSocket::readyRead, this, &ClientSktUdp::newData);
+    connect(&channelReader, &DatagramReader::datagramsWaiting, this, &ClientSktUdp::newData);
+    connect(&broadcastReader, &DatagramReader::datagramsWaiting, this, &ClientSktUdp::newData);
+    // The system binds the broadcast socket at its first send, unless someone binds it first.
+    connect(&broadcastSocket, &QUdpSocket::stateChanged, this,
+            [this](QAbstractSocket::SocketState state) {
+                if (state == QAbstractSocket::BoundState)
+                    startReading(broadcastSocket, broadcastReader);
+                else
+                    broadcastReader.stop();
+            });
 }
 
 ClientSktUdp::~ClientSktUdp()
 {
     channelSocket.disconnect(this);
     broadcastSocket.disconnect(this);
+    channelReader.stop();
+    broadcastReader.stop();
 }
 
 QString ClientSktUdp::name() const
@@ -262,7 +278,7 @@ bool ClientSktUdp::open()
                 .arg(address.toString(), QString::number(port), channelSocket.errorString()));
         return false;
     }
-    connect(&channelSocket, &QUdpSocket::readyRead, this, &ClientSktUdp::newData);
+    startReading(channelSocket, channelReader);
     connect(&channelSocket, &QUdpSocket::errorOccurred, this, &ClientSktUdp::error);
     emit message(QStringLiteral("UDP channel from %1 to %2:%3 opened!")
                      .arg(peerAddressText(firstLocalIPv4().ip()), address.toString(),
@@ -275,8 +291,17 @@ bool ClientSktUdp::bindChannelSocket(quint16 localPort)
     return channelSocket.bind(QHostAddress::Any, localPort, QAbstractSocket::DontShareAddress);
 }
 
+// Datagrams are read on a thread of their own; where it cannot share the socket, here.
+void ClientSktUdp::startReading(QUdpSocket &socket, DatagramReader &reader)
+{
+    if (!reader.start(socket))
+        connect(&socket, &QUdpSocket::readyRead, this, &ClientSktUdp::newData,
+                Qt::UniqueConnection);
+}
+
 void ClientSktUdp::close()
 {
+    channelReader.stop();
     channelSocket.close();
     channelSocket.disconnect(this);
     emit message(QStringLiteral("UDP channel closed!"));
@@ -319,23 +344,73 @@ void ClientSktUdp::sendDatagrams(QUdpSocket &socket, const QHostAddress &to, qui
 
 void ClientSktUdp::newData()
 {
-    auto *source = qobject_cast<QUdpSocket *>(sender());
-    if (!source)
-        return;
-    qint64 size = source->pendingDatagramSize();
+    if (auto *reader = qobject_cast<DatagramReader *>(sender()))
+        takeWaiting(*reader);
+    else if (auto *socket = qobject_cast<QUdpSocket *>(sender()))
+        readWaiting(*socket);
+}
+
+// Everything waiting is reported as one run of reports, so that the receivers pay their
+// per-entry window work once for the lot. After a slice the rest follows the window's turn.
+void ClientSktUdp::takeWaiting(DatagramReader &reader)
+{
+    const ReportBatch batch;
+    QElapsedTimer slice;
+    slice.start();
+    DatagramReader::Datagram datagram;
+    while (slice.elapsed() < drainSlice) {
+        if (!reader.take(datagram)) {
+            reportDropped(reader);
+            return;
+        }
+        report(datagram.sender, datagram.senderPort, datagram.data.constData(),
+               static_cast<qint32>(datagram.data.size()));
+    }
+    reportDropped(reader);
+    QMetaObject::invokeMethod(
+        this, [this, &reader] { takeWaiting(reader); }, Qt::QueuedConnection);
+}
+
+void ClientSktUdp::reportDropped(DatagramReader &reader)
+{
+    if (const quint64 dropped = reader.takeDropped())
+        emit message(QStringLiteral("UDP receive queue full, %1 datagrams dropped!").arg(dropped));
+}
+
+// Read here when no reader thread could take the socket: everything waiting, not one
+// datagram, since the socket notifies again only after a whole event-loop turn.
+void ClientSktUdp::readWaiting(QUdpSocket &source)
+{
+    const ReportBatch batch;
+    QElapsedTimer slice;
+    slice.start();
+    while (source.hasPendingDatagrams() && slice.elapsed() < drainSlice) {
+        if (!readDatagram(source))
+            return; // the read notification is back on; a datagram still waiting raises it
+    }
+}
+
+// Reads and reports one datagram; false when it could not be read.
+bool ClientSktUdp::readDatagram(QUdpSocket &source)
+{
+    qint64 size = source.pendingDatagramSize();
     char *buffer = allocReceiveBuffer(size, receiveLimit);
     if (!buffer)
-        return;
+        return false;
     QHostAddress from;
     quint16 fromPort = 0;
-    const qint64 got = source->readDatagram(buffer, size, &from, &fromPort);
-    if (got >= 0) {
-        const auto len = static_cast<qint32>(got);
-        emit countRecv(len);
-        dump(from, fromPort, buffer, len, false, false);
-        emit newRecvData(peerAddressText(from), fromPort, buffer, len);
-    }
+    const qint64 got = source.readDatagram(buffer, size, &from, &fromPort);
+    if (got >= 0)
+        report(from, fromPort, buffer, static_cast<qint32>(got));
     freeReceiveBuffer(buffer);
+    return got >= 0;
+}
+
+void ClientSktUdp::report(const QHostAddress &from, quint16 fromPort, const char *data, qint32 len)
+{
+    emit countRecv(len);
+    dump(from, fromPort, data, len, false, false);
+    emit newRecvData(peerAddressText(from), fromPort, data, len);
 }
 
 void ClientSktUdp::error()

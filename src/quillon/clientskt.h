@@ -1,5 +1,7 @@
 #pragma once
 
+#include "datagramreader.h"
+
 #include <QHostAddress>
 #include <QObject>
 #include <QTcpSocket>
@@ -111,6 +113,15 @@ private slots:
 
 private:
     bool bindChannelSocket(quint16 localPort);
+    void startReading(QUdpSocket &socket, DatagramReader &reader);
+    void takeWaiting(DatagramReader &reader);
+    void reportDropped(DatagramReader &reader);
+    void readWaiting(QUdpSocket &source);
+    bool readDatagram(QUdpSocket &source);
+    void report(const QHostAddress &from, quint16 fromPort, const char *data, qint32 len);
     void sendDatagrams(QUdpSocket &socket, const QHostAddress &to, quint16 toPort,
                        const QByteArray &bytes);
+
+    DatagramReader channelReader; // reads channelSocket while the channel is open
+    DatagramReader broadcastReader; // reads broadcastSocket once it is bound
 };

@@ -1,0 +1,63 @@
+#pragma once
+
+#include <QByteArray>
+#include <QHostAddress>
+#include <QMutex>
+#include <QObject>
+
+#include <deque>
+#include <memory>
+
+class QThread;
+class QUdpSocket;
+
+// Reads the datagrams of one bound UDP socket on a thread of its own into a bounded queue that
+// the owner takes them from on its thread, so that a busy window (a long paint, a menu, a
+// resize) loses nothing while the queue has room: the system holds only a few hundred small
+// datagrams. The socket stays the owner's, for sending; the reader reads through a duplicate of
+// its descriptor, between start() and stop().
+class DatagramReader : public QObject
+{
+    Q_OBJECT
+
+public:
+    struct Datagram
+    {
+        QByteArray data;
+        QHostAddress sender;
+        quint16 senderPort = 0;
+    };
+
+    static constexpr qint64 queueLimit = 64 * 1024 * 1024; // bytes waiting, with their overhead
+
+    explicit DatagramReader(QObject *parent = nullptr);
+    ~DatagramReader() override;
+
+    // False when the socket is not bound or its descriptor cannot be shared; the owner then
+    // reads the socket itself.
+    bool start(const QUdpSocket &socket);
+    // Waits for the thread to end; datagrams not yet taken are dropped with it.
+    void stop();
+    bool isRunning() const;
+
+    // Takes the oldest datagram waiting, false when none waits.
+    bool take(Datagram &datagram);
+    // Datagrams the full queue turned away since the last call.
+    quint64 takeDropped();
+
+signals:
+    // The queue, empty until now, holds datagrams. Emitted from the reader's thread, so it
+    // reaches the owner through its event loop.
+    void datagramsWaiting();
+
+private:
+    void readAll(QUdpSocket &socket);
+    void push(Datagram &&datagram);
+
+    std::unique_ptr<QThread> m_thread;
+    mutable QMutex m_mutex; // guards what follows
+    std::deque<Datagram> m_queue;
+    qint64 m_queuedBytes = 0;
+    quint64 m_dropped = 0;
+    bool m_announced = false; // datagramsWaiting was sent and the queue has not run empty since
+};
