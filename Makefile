@@ -32,9 +32,17 @@ test: build build-sanitize
 fuzz: build-sanitize
 	tools/isolated tools/fuzz build-sanitize $(FUZZ_SECONDS)
 
-# How fast the log pane takes a flooding device's entries, on one core (prints its figures).
+# How fast the log pane takes a flooding device's entries, on one core, then the flood benchmark
+# (each prints its figures).
 bench: build
 	taskset -c 0 build/bench/bench_logger
+	bench/flood build
+
+# The real program and a bare receiver flooded by a device on the isolated network, one core
+# each; bench/flood tells its settings (FLOOD_SECONDS and more).
+.PHONY: flood
+flood: build
+	bench/flood build
 
 # A .deb of both programs in build/, for `apt install ./build/quillon_*.deb`.
 .PHONY: package

@@ -1,0 +1,160 @@
+#include "floodmeter.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QSaveFile>
+#include <QTcpSocket>
+#include <QTreeWidget>
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+constexpr qint64 tickNs = 10 * 1000 * 1000;
+constexpr double nsPerMs = 1e6;
+const QString listName = QStringLiteral("treeOutput");
+const QString counterName = QStringLiteral("labRecv");
+
+double percentileMs(std::vector<qint64> samples, double fraction)
+{
+    if (samples.empty())
+        return 0;
+    const auto rank = static_cast<size_t>(std::ceil(fraction * samples.size()));
+    const auto at = samples.begin() + static_cast<std::ptrdiff_t>(std::max<size_t>(rank, 1) - 1);
+    std::nth_element(samples.begin(), at, samples.end());
+    return *at / nsPerMs;
+}
+
+} // namespace
+
+FloodMeter::FloodMeter(const QString &portFile, QObject *parent)
+    : QObject(parent)
+{
+    connect(&m_server, &QTcpServer::newConnection, this, &FloodMeter::acceptLinks);
+    QSaveFile file(portFile);
+    if (!m_server.listen(QHostAddress::LocalHost, 0) || !file.open(QIODevice::WriteOnly)) {
+        qWarning("quillonmeter: no command port");
+        return;
+    }
+    file.write(QByteArray::number(m_server.serverPort()) + '\n');
+    file.commit();
+    m_ticker.setTimerType(Qt::PreciseTimer);
+    m_ticker.setInterval(static_cast<int>(tickNs / nsPerMs));
+    connect(&m_ticker, &QTimer::timeout, this, &FloodMeter::tick);
+    m_ticker.start();
+    m_clock.start();
+    m_dueNs = tickNs;
+}
+
+// Lateness against the time Qt meant to fire the tick: it keeps a late timer's beat, and after
+// a whole missed period it starts a new beat from the late tick.
+void FloodMeter::tick()
+{
+    const qint64 now = m_clock.nsecsElapsed();
+    m_lateNs.push_back(std::max<qint64>(0, now - m_dueNs));
+    m_dueNs += tickNs;
+    if (m_dueNs < now)
+        m_dueNs = now + tickNs;
+}
+
+void FloodMeter::acceptLinks()
+{
+    while (QTcpSocket *link = m_server.nextPendingConnection()) {
+        connect(link, &QTcpSocket::disconnected, link, &QObject::deleteLater);
+        connect(link, &QTcpSocket::readyRead, this, [this, link] { readCommands(link); });
+    }
+}
+
+void FloodMeter::readCommands(QTcpSocket *link)
+{
+    while (link->canReadLine()) {
+        const QString command = QString::fromUtf8(link->readLine()).trimmed();
+        const QString tag = command.section(QLatin1Char(' '), 0, 0);
+        link->write((tag + QLatin1Char(' ') + run(command.section(QLatin1Char(' '), 1))).toUtf8()
+                    + '\n');
+        link->flush();
+    }
+}
+
+QString FloodMeter::run(const QString &command)
+{
+    const QString verb = command.section(QLatin1Char(' '), 0, 0);
+    if (verb == QLatin1String("reset")) {
+        reset();
+        return QStringLiteral("ok");
+    }
+    if (verb == QLatin1String("report"))
+        return report();
+    if (verb == QLatin1String("quit")) {
+        // After the answer has gone out.
+        QTimer::singleShot(0, qApp, &QCoreApplication::quit);
+        return QStringLiteral("ok");
+    }
+    const QString name = command.section(QLatin1Char(' '), 1, 1);
+    QWidget *widget = find(name);
+    if (!widget)
+        return QStringLiteral("missing ") + name;
+    return work(verb, widget, command.section(QLatin1Char(' '), 2));
+}
+
+QString FloodMeter::work(const QString &verb, QWidget *widget, const QString &text)
+{
+    auto *button = qobject_cast<QAbstractButton *>(widget);
+    auto *combo = qobject_cast<QComboBox *>(widget);
+    auto *edit = qobject_cast<QLineEdit *>(widget);
+    if (verb == QLatin1String("check") && button) {
+        if (!button->isChecked())
+            button->click();
+    } else if (verb == QLatin1String("click") && button) {
+        button->click();
+    } else if (verb == QLatin1String("set") && combo) {
+        combo->setEditText(text);
+    } else if (verb == QLatin1String("set") && edit) {
+        edit->setText(text);
+    } else {
+        return QStringLiteral("unknown");
+    }
+    return QStringLiteral("ok");
+}
+
+void FloodMeter::reset()
+{
+    m_lateNs.clear();
+    m_added = 0;
+    disconnect(m_listWatch);
+    if (auto *list = qobject_cast<QTreeWidget *>(find(listName))) {
+        m_listWatch = connect(list->model(), &QAbstractItemModel::rowsInserted, this,
+                              [this](const QModelIndex &parent, int first, int last) {
+                                  if (!parent.isValid())
+                                      m_added += last - first + 1;
+                              });
+    }
+}
+
+QString FloodMeter::report() const
+{
+    const auto *counter = qobject_cast<QLabel *>(find(counterName));
+    const auto *list = qobject_cast<QTreeWidget *>(find(listName));
+    const qint64 maxNs
+        = m_lateNs.empty() ? 0 : *std::max_element(m_lateNs.cbegin(), m_lateNs.cend());
+    return QStringLiteral("recv=%1 entries=%2 added=%3 ticks=%4 p50_ms=%5 p95_ms=%6 max_ms=%7")
+        .arg(counter ? counter->text() : QStringLiteral("?"))
+        .arg(list ? list->topLevelItemCount() : -1)
+        .arg(m_added)
+        .arg(m_lateNs.size())
+        .arg(percentileMs(m_lateNs, 0.5), 0, 'f', 2)
+        .arg(percentileMs(m_lateNs, 0.95), 0, 'f', 2)
+        .arg(maxNs / nsPerMs, 0, 'f', 2);
+}
+
+QWidget *FloodMeter::find(const QString &name)
+{
+    const QWidgetList widgets = QApplication::allWidgets();
+    const auto found = std::find_if(widgets.cbegin(), widgets.cend(),
+                                    [&name](const QWidget *w) { return w->objectName() == name; });
+    return found != widgets.cend() ? *found : nullptr;
+}

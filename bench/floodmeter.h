@@ -1,0 +1,52 @@
+#pragma once
+
+#include <QElapsedTimer>
+#include <QObject>
+#include <QTcpServer>
+#include <QTimer>
+
+#include <vector>
+
+class QTcpSocket;
+class QWidget;
+
+// Inside quillon under the flood benchmark: times how late the event loop runs a 10 ms timer,
+// counts the entries the output list takes, reads the received-bytes counter and works the
+// page's widgets. Listens on 127.0.0.1 (the port goes to the file named at start) for one command
+// a line. Each starts with a tag that its one-line answer repeats, so that a caller who gave up
+// waiting can tell a late answer from the one it waits for.
+//   TAG reset           starts a new measurement                                  -> TAG ok
+//   TAG report          -> TAG recv=R entries=E added=A ticks=T p50_ms=X p95_ms=Y max_ms=Z
+//                       R the received-bytes counter's text, E the list's top-level entries,
+//                       A those added and T the timer's ticks since reset, then how late the
+//                       ticks came
+//   TAG check NAME      ticks a check box by clicking it, as its shortcut does    -> TAG ok
+//   TAG click NAME      clicks a button                                           -> TAG ok
+//   TAG set NAME TEXT   types into a combo box or line edit                       -> TAG ok
+//   TAG quit            ends the program's event loop                             -> TAG ok
+// A widget that is not there answers "TAG missing NAME"; anything else "TAG unknown".
+class FloodMeter : public QObject
+{
+    Q_OBJECT
+
+public:
+    explicit FloodMeter(const QString &portFile, QObject *parent = nullptr);
+
+private:
+    void acceptLinks();
+    void readCommands(QTcpSocket *link);
+    QString run(const QString &command);
+    static QString work(const QString &verb, QWidget *widget, const QString &text);
+    void reset();
+    QString report() const;
+    void tick();
+    static QWidget *find(const QString &name);
+
+    QTcpServer m_server;
+    QTimer m_ticker;
+    QElapsedTimer m_clock;
+    qint64 m_dueNs = 0; // when Qt means to fire the next tick
+    std::vector<qint64> m_lateNs; // one per tick since reset
+    qint64 m_added = 0;
+    QMetaObject::Connection m_listWatch;
+};
