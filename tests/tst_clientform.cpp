@@ -15,8 +15,10 @@
 #include <QNetworkDatagram>
 #include <QPlainTextEdit>
 #include <QProcess>
+#include <QSet>
 #include <QSlider>
 #include <QSpinBox>
+#include <QTabWidget>
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QTimer>
@@ -196,6 +198,7 @@ private slots:
     void detailViewShowsSentRow();
     void displayFlags();
     void toNote();
+    void entryRepaintsOnlyWhatChanged();
 
     void refusedEndpointStaysIdle_data();
     void refusedEndpointStaysIdle();
@@ -579,6 +582,58 @@ void TestClientForm::toNote()
     page.click("copyBtn");
     QCOMPARE(note.size(), 1);
     QCOMPARE(note.takeFirst().at(0).toString(), QString());
+}
+
+namespace {
+
+// The object names of the widgets that get a paint event; a nameless one as its parent's name.
+class PaintRecorder : public QObject
+{
+public:
+    QSet<QString> painted;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::Paint)
+            painted << (watched->objectName().isEmpty() && watched->parent()
+                            ? watched->parent()->objectName()
+                            : watched->objectName());
+        return false;
+    }
+};
+
+} // namespace
+
+// In the main window the page sits in a tab widget, which repaints the whole page whenever the
+// page's layout runs again. A received entry repaints the list and the counter only.
+void TestClientForm::entryRepaintsOnlyWhatChanged()
+{
+    QTabWidget tabs;
+    auto *form = new ClientForm;
+    tabs.addTab(form, form->windowTitle());
+    QVERIFY(form->init());
+    QCoreApplication::removePostedEvents(form, QEvent::MetaCall); // no search
+    tabs.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&tabs));
+    const auto receive = [form] {
+        QVERIFY(QMetaObject::invokeMethod(form, "countRecv",
+                                          Q_ARG(qint32, 10))); // 10, then 20: as wide
+        emit form->output("[UDP]1.2.3.4:5 --->", "hello", 5);
+        for (int turn = 0; turn < 5; ++turn)
+            QTest::qWait(10);
+    };
+    receive(); // the counter's first total may take room the start's "0" did not
+
+    PaintRecorder recorder;
+    qApp->installEventFilter(&recorder);
+    receive();
+    qApp->removeEventFilter(&recorder);
+    QVERIFY(recorder.painted.contains("labRecv"));
+    QVERIFY(recorder.painted.contains("treeOutput"));
+    for (const char *unchanged : {"edtBuf0", "btnSend0", "groupBox", "controlBox", "cmdFrame",
+                                  "labSend", "cmbAddr", "autoSendBuf"})
+        QVERIFY2(!recorder.painted.contains(unchanged), unchanged);
 }
 
 void TestClientForm::refusedEndpointStaysIdle_data()

@@ -32,13 +32,24 @@ template <typename T> T *pointerProperty(const QObject *holder, const char *name
     return qobject_cast<T *>(static_cast<QObject *>(value.value<void *>()));
 }
 
+// A label whose text changes asks its layout to run again, and in the main window's tab widget
+// that repaints the whole page. Held at the size its text needs, the counter asks only when a
+// total needs more or less room than the last.
+void showTotal(QLabel *label, quint32 total)
+{
+    label->setText(QString::number(total));
+    const QSize needed = label->sizeHint();
+    if (label->minimumSize() != needed || label->maximumSize() != needed)
+        label->setFixedSize(needed);
+}
+
 // Adds to a byte total, or resets it for a negative count; the total wraps at 2^32. In a run of
 // reports the label shows the total once, at the run's end.
 void count(quint32 &total, QLabel *label, qint32 bytes)
 {
     total = bytes < 0 ? 0 : total + static_cast<quint32>(bytes);
     if (label)
-        ReportBatch::defer(label, [label, &total] { label->setText(QString::number(total)); });
+        ReportBatch::defer(label, [label, &total] { showTotal(label, total); });
 }
 
 } // namespace
