@@ -169,8 +169,8 @@ private slots:
     void udpSendsOneDatagram();
     void udpReceivesFromIPv4Sender_data();
     void udpReceivesFromIPv4Sender();
-    void udpBurstInOneTurn_data();
-    void udpBurstInOneTurn();
+    void udpBurstReportedInRuns_data();
+    void udpBurstReportedInRuns();
     void udpBusyOwnerLosesNothing();
     void udpUnplug();
     void udpRefusedDatagram_data();
@@ -530,7 +530,7 @@ void TestClientSkt::udpReceivesFromIPv4Sender()
                               "newRecvData 127.0.0.1 " + port + ' ' + datagram.toHex()}));
 }
 
-void TestClientSkt::udpBurstInOneTurn_data()
+void TestClientSkt::udpBurstReportedInRuns_data()
 {
     QTest::addColumn<bool>("broadcastSocket");
     QTest::addColumn<int>("count");
@@ -540,9 +540,9 @@ void TestClientSkt::udpBurstInOneTurn_data()
     QTest::newRow("broadcast socket, burst") << true << 200;
 }
 
-// Datagrams that arrive between two turns are all reported in the next one, each as it would be
-// alone and in arrival order, as one run of reports.
-void TestClientSkt::udpBurstInOneTurn()
+// Datagrams that arrive between two turns are all reported, each as it would be alone and in
+// arrival order, in runs of reports that let the window pay once per run.
+void TestClientSkt::udpBurstReportedInRuns()
 {
     QFETCH(bool, broadcastSocket);
     QFETCH(int, count);
@@ -553,9 +553,9 @@ void TestClientSkt::udpBurstInOneTurn()
         = broadcastSocket ? link.channel.broadcastSocket : link.channel.channelSocket;
     if (broadcastSocket)
         QVERIFY2(socket.bind(loopback, 0), qPrintable(socket.errorString()));
-    int runs = 0;
+    int outsideRuns = 0; // reports made outside a run of reports
     connect(&link.channel, &ClientSkt::countRecv, &link.channel,
-            [&runs, &link] { ReportBatch::defer(&link.peer, [&runs] { ++runs; }); });
+            [&outsideRuns] { outsideRuns += ReportBatch::isOpen() ? 0 : 1; });
 
     QStringList expected;
     const QString port = QString::number(link.peer.port());
@@ -575,7 +575,7 @@ void TestClientSkt::udpBurstInOneTurn()
     QVERIFY(!socket.hasPendingDatagrams());
     QCOMPARE(link.recorder.events, QStringList());
     QTRY_COMPARE(link.recorder.events, expected);
-    QCOMPARE(runs, 1);
+    QCOMPARE(outsideRuns, 0);
 }
 
 // A window that does not come back to its loop for a while loses nothing: the datagrams wait
