@@ -20,6 +20,7 @@
 
 #include <csignal>
 #include <cstdio>
+#include <memory>
 #include <sys/resource.h>
 #include <sys/socket.h>
 #include <unistd.h>
@@ -31,7 +32,7 @@ constexpr quint16 devicePort = 10061;
 constexpr int datagramLimit = 65536; // bytes, above the largest UDP datagram
 constexpr qint64 usPerSecond = 1000000;
 
-int stopPipe[2] = {-1, -1}; // a signal writes to [0]; the event loop hears [1]
+int stopPipe[2] = {-1, -1}; // the signal handler writes to [0], the event loop hears [1]
 
 void requestStop(int)
 {
@@ -54,6 +55,36 @@ struct Count
     qint64 cpuAtFirstUs = 0;
 };
 
+// Reads every datagram waiting, as a receiver that keeps up with a flood must.
+void drain(QUdpSocket &socket, QByteArray &buffer, Count &count)
+{
+    while (socket.hasPendingDatagrams()) {
+        // With the sender, as any receiver that reports a datagram needs it.
+        QHostAddress from;
+        quint16 fromPort = 0;
+        const qint64 got = socket.readDatagram(buffer.data(), buffer.size(), &from, &fromPort);
+        if (got < 0)
+            return;
+        if (count.datagrams == 0)
+            count.cpuAtFirstUs = cpuNowUs();
+        ++count.datagrams;
+        count.bytes += got;
+    }
+}
+
+// SIGTERM and SIGINT end the event loop. Qt functions are not safe in a signal handler, so the
+// handler only wakes the loop.
+std::unique_ptr<QSocketNotifier> quitOnStopSignals()
+{
+    if (::socketpair(AF_UNIX, SOCK_STREAM, 0, stopPipe) != 0)
+        return nullptr;
+    auto notifier = std::make_unique<QSocketNotifier>(stopPipe[1], QSocketNotifier::Read);
+    QObject::connect(notifier.get(), &QSocketNotifier::activated, qApp, &QCoreApplication::quit);
+    std::signal(SIGTERM, requestStop);
+    std::signal(SIGINT, requestStop);
+    return notifier;
+}
+
 } // namespace
 
 int main(int argc, char *argv[])
@@ -65,33 +96,21 @@ int main(int argc, char *argv[])
                        QStringLiteral("port"), QString::number(devicePort)});
     options.process(app);
     refuseOutsideIsolatedNetwork("barereceiver");
-
-    // Qt functions are not safe in a signal handler: the handler only wakes the event loop.
-    if (::socketpair(AF_UNIX, SOCK_STREAM, 0, stopPipe) != 0)
+    bool ok = false;
+    const quint16 probePort = options.value(QStringLiteral("probe")).toUShort(&ok);
+    if (!ok) {
+        std::fprintf(stderr, "barereceiver: --probe needs a port number\n");
+        return 2;
+    }
+    const std::unique_ptr<QSocketNotifier> stop = quitOnStopSignals();
+    if (!stop)
         return 1;
-    QSocketNotifier stop(stopPipe[1], QSocketNotifier::Read);
-    QObject::connect(&stop, &QSocketNotifier::activated, &app, &QCoreApplication::quit);
-    std::signal(SIGTERM, requestStop);
-    std::signal(SIGINT, requestStop);
 
     QUdpSocket socket;
     Count count;
     QByteArray buffer(datagramLimit, Qt::Uninitialized);
-    QObject::connect(&socket, &QUdpSocket::readyRead, &socket, [&] {
-        while (socket.hasPendingDatagrams()) {
-            // With the sender, as any receiver that reports a datagram needs it.
-            QHostAddress from;
-            quint16 fromPort = 0;
-            const qint64 got = socket.readDatagram(buffer.data(), buffer.size(), &from, &fromPort);
-            if (got < 0)
-                return;
-            if (count.datagrams == 0)
-                count.cpuAtFirstUs = cpuNowUs();
-            ++count.datagrams;
-            count.bytes += got;
-        }
-    });
-    const quint16 probePort = options.value(QStringLiteral("probe")).toUShort();
+    QObject::connect(&socket, &QUdpSocket::readyRead, &socket,
+                     [&] { drain(socket, buffer, count); });
     if (socket.writeDatagram(probe, QHostAddress::Broadcast, probePort) != probe.size()) {
         std::fprintf(stderr, "barereceiver: %s\n", qPrintable(socket.errorString()));
         return 1;

@@ -96,10 +96,8 @@ Endpoint parseEndpoint(const QString &text)
     return endpoint;
 }
 
-double number(const QCommandLineParser &options, const QString &name, double fallback = -1)
+double number(const QCommandLineParser &options, const QString &name)
 {
-    if (!options.isSet(name) && fallback >= 0)
-        return fallback;
     bool ok = false;
     const double value = options.value(name).toDouble(&ok);
     if (!ok || value <= 0)
@@ -214,8 +212,11 @@ void stream(QTcpSocket &socket, qint64 total, double seconds)
     while (queued < total && !deadline.hasExpired() && connected()) {
         socket.readAll(); // what the receiver says does not matter here
         if (socket.bytesToWrite() < streamQueue) {
-            const qint64 size = std::min<qint64>(chunk.size(), total - queued);
-            queued += socket.write(chunk.constData(), size);
+            const qint64 written
+                = socket.write(chunk.constData(), std::min<qint64>(chunk.size(), total - queued));
+            if (written < 0)
+                break;
+            queued += written;
         } else {
             socket.waitForBytesWritten(static_cast<int>(deadline.remainingTime()));
         }
@@ -269,7 +270,9 @@ int main(int argc, char *argv[])
     }
     if (kind == QLatin1String("tcp")) {
         const auto bytes = static_cast<qint64>(number(options, QStringLiteral("bytes")));
-        const double seconds = number(options, QStringLiteral("seconds"), defaultStreamSeconds);
+        const double seconds = options.isSet(QStringLiteral("seconds"))
+            ? number(options, QStringLiteral("seconds"))
+            : defaultStreamSeconds;
         QTcpServer server;
         const std::unique_ptr<QTcpSocket> socket = connection(options, server);
         stream(*socket, bytes, seconds);
