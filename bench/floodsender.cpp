@@ -8,8 +8,9 @@
 // probe; the flood then goes back from PORT to where that datagram came from, as a device
 // answers. --go waits, once the receiver is known, for a line on standard input, so that the
 // receiver's side can get ready. The flood keeps to its rate in 1 ms ticks: lateness is made up
-// at twice the rate at most, never more than one tick's share in one burst. A TCP stream stops
-// after S seconds (default 60) even when not all bytes went.
+// at twice the rate at most, never more than one tick's share in one burst; a flood still short
+// one second after its planned end stops there. A TCP stream stops after S seconds (default 60)
+// even when not all bytes went.
 //
 // On standard output, one line each, flushed:
 //   listening udp PORT                        (--answer) then: probe from IP:PORT
