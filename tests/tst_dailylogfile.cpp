@@ -1,6 +1,7 @@
 #include "dailylogfile.h"
 
 #include <QDir>
+#include <QMap>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -23,6 +24,21 @@ bool writeFile(const QString &path, const QByteArray &bytes)
     return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
 }
 
+// Every file below folder, by its name.
+QMap<QString, QByteArray> filesIn(const QString &folder)
+{
+    QMap<QString, QByteArray> files;
+    for (const QString &name : QDir(folder).entryList(QDir::Files))
+        files.insert(name, readFile(folder + '/' + name));
+    return files;
+}
+
+struct DayEntry
+{
+    QDate day;
+    QString text;
+};
+
 // A scratch folder with a log file whose folder source hands out the given answers in turn,
 // repeating the last, and counts how often it was asked. "blocker" is a regular file, so no
 // folder can ever be made below it, whatever the user's rights.
@@ -44,6 +60,8 @@ struct Scratch
 
 } // namespace
 
+Q_DECLARE_METATYPE(DayEntry)
+
 class TestDailyLogFile : public QObject
 {
     Q_OBJECT
@@ -57,6 +75,13 @@ private slots:
     void deletedFolderIsMadeAgain();
     void folderSourceReadOnlyToRebuild_data();
     void folderSourceReadOnlyToRebuild();
+    void piecesAreWrittenAsTheirJoinedText_data();
+    void piecesAreWrittenAsTheirJoinedText();
+    void runWritesWhatSeparateAppendsWould_data();
+    void runWritesWhatSeparateAppendsWould();
+    void runOpensEachDaysFileOnce();
+    void runFolderSourceReadOnlyToRebuild_data();
+    void runFolderSourceReadOnlyToRebuild();
 };
 
 void TestDailyLogFile::entriesAreAppendedAsGiven_data()
@@ -170,6 +195,125 @@ void TestDailyLogFile::folderSourceReadOnlyToRebuild()
 
     for (const QString &entry : QStringList {"a", "b", "c"})
         scratch.log.append(entry, day);
+
+    QCOMPARE(scratch.reads, reads);
+    QCOMPARE(readFile(scratch.path("logs/" + dayFile)), file);
+    QCOMPARE(readFile(scratch.path("blocker")), QByteArray("a file"));
+}
+
+void TestDailyLogFile::piecesAreWrittenAsTheirJoinedText_data()
+{
+    QTest::addColumn<QStringList>("pieces");
+
+    QTest::newRow("dump: lead, dump text and payload")
+        << QStringList {"12:34:56.789 [TCP]10.0.0.5:10061 <--- <2> ", "[48 69 ]", "Hi"};
+    QTest::newRow("message and its empty line") << QStringList {"12:34:56.789 MSG done", "\n\n"};
+    QTest::newRow("utf-8 and line breaks")
+        << QStringList {QString::fromUtf8("\xC3\xA9\r\n"), QString::fromUtf8("\xF0\x9F\x8E\xB5\n")};
+    QTest::newRow("empty pieces") << QStringList {"", "a", ""};
+    QTest::newRow("no pieces") << QStringList();
+}
+
+void TestDailyLogFile::piecesAreWrittenAsTheirJoinedText()
+{
+    QFETCH(QStringList, pieces);
+    Scratch joined;
+    Scratch pieced;
+    QVERIFY(joined.dir.isValid() && pieced.dir.isValid());
+
+    joined.log.append(pieces.join(QString()), day);
+    pieced.log.append(pieces, day);
+
+    QCOMPARE(readFile(pieced.path("logs/" + dayFile)), readFile(joined.path("logs/" + dayFile)));
+}
+
+void TestDailyLogFile::runWritesWhatSeparateAppendsWould_data()
+{
+    QTest::addColumn<QVector<DayEntry>>("entries");
+    QTest::addColumn<QStringList>("files");
+
+    const QDate next = day.addDays(1);
+    QTest::newRow("one day") << QVector<DayEntry> {{day, "12:34:56.789 MSG one\n\n"},
+                                                   {day, "12:34:56.790 [TCP]a <0> []"},
+                                                   {day, "12:34:56.791 [TCP]a <1> [41 ]A"}}
+                             << QStringList {dayFile};
+    QTest::newRow("across midnight") << QVector<DayEntry> {{day, "23:59:59.998 MSG a\n\n"},
+                                                           {day, "23:59:59.999 MSG b\n\n"},
+                                                           {next, "00:00:00.000 MSG c\n\n"},
+                                                           {next, "00:00:00.001 MSG d\n\n"}}
+                                     << QStringList {dayFile, "20240306.log"};
+    QTest::newRow("a clock set back and forth")
+        << QVector<DayEntry> {{day, "a"}, {next, "b"}, {day, "c"}, {next, "d"}}
+        << QStringList {dayFile, "20240306.log"};
+    QTest::newRow("utf-8, line breaks and empty texts")
+        << QVector<DayEntry> {{day, ""},
+                              {day, QString::fromUtf8("\xC3\xA9\n\r\n")},
+                              {day, ""},
+                              {day, QString::fromUtf8("\xF0\x9F\x8E\xB5\n")}}
+        << QStringList {dayFile};
+}
+
+// The same entries appended one by one into another folder are the measure, byte for byte.
+void TestDailyLogFile::runWritesWhatSeparateAppendsWould()
+{
+    QFETCH(QVector<DayEntry>, entries);
+    QFETCH(QStringList, files);
+    Scratch separate;
+    Scratch together;
+    QVERIFY(separate.dir.isValid() && together.dir.isValid());
+    for (const DayEntry &entry : entries)
+        separate.log.append(entry.text, entry.day);
+
+    {
+        const DailyLogFile::Run run(together.log);
+        for (const DayEntry &entry : entries)
+            together.log.append(entry.text, entry.day);
+    }
+
+    QCOMPARE(filesIn(together.path("logs")).keys(), files);
+    QCOMPARE(filesIn(together.path("logs")), filesIn(separate.path("logs")));
+}
+
+// A file moved away between two appends of one day shows whether the second opened it again.
+void TestDailyLogFile::runOpensEachDaysFileOnce()
+{
+    Scratch scratch;
+    QVERIFY(scratch.dir.isValid());
+    {
+        const DailyLogFile::Run run(scratch.log);
+        scratch.log.append("a", day);
+        QVERIFY(QFile::rename(scratch.path("logs/" + dayFile), scratch.path("moved")));
+        scratch.log.append("b", day);
+        scratch.log.append("c", day.addDays(1));
+        scratch.log.append("d", day.addDays(1));
+    }
+    scratch.log.append("e", day); // after the run, an entry on its own
+
+    QCOMPARE(readFile(scratch.path("moved")), QByteArray("ab"));
+    QCOMPARE(readFile(scratch.path("logs/20240306.log")), QByteArray("cd"));
+    QCOMPARE(readFile(scratch.path("logs/" + dayFile)), QByteArray("e"));
+}
+
+void TestDailyLogFile::runFolderSourceReadOnlyToRebuild_data()
+{
+    folderSourceReadOnlyToRebuild_data();
+}
+
+// A failed open loses only its own entry: the next one in the run looks for the folder again.
+void TestDailyLogFile::runFolderSourceReadOnlyToRebuild()
+{
+    QFETCH(QStringList, answers);
+    QFETCH(int, reads);
+    QFETCH(QByteArray, file);
+    Scratch scratch(answers);
+    QVERIFY(scratch.dir.isValid());
+    QVERIFY(writeFile(scratch.path("blocker"), "a file"));
+
+    {
+        const DailyLogFile::Run run(scratch.log);
+        for (const QString &entry : QStringList {"a", "b", "c"})
+            scratch.log.append(entry, day);
+    }
 
     QCOMPARE(scratch.reads, reads);
     QCOMPARE(readFile(scratch.path("logs/" + dayFile)), file);

@@ -2,6 +2,7 @@
 
 #include <QDir>
 
+#include <algorithm>
 #include <utility>
 
 namespace {
@@ -40,24 +41,52 @@ QDateTime DailyLogFile::localNow()
     return QDateTime::fromMSecsSinceEpoch(msecs, Qt::OffsetFromUTC, m_utcOffset);
 }
 
-void DailyLogFile::append(const QString &text, const QDate &day)
+DailyLogFile::Run::Run(DailyLogFile &log)
+    : m_log(log)
 {
-    m_file.setFileName(path(day));
-    if (!m_file.open(QIODevice::WriteOnly | QIODevice::Append | QIODevice::Text))
-        return;
-    writeAll(text.toUtf8());
-    m_file.close();
+    ++m_log.m_runs;
 }
 
-// A failed write drops the rest of the entry; the next entry tries again from the start.
-void DailyLogFile::writeAll(const QByteArray &bytes)
+DailyLogFile::Run::~Run()
+{
+    if (--m_log.m_runs == 0)
+        m_log.m_file.close();
+}
+
+void DailyLogFile::append(const QString &text, const QDate &day)
+{
+    append(QStringList(text), day);
+}
+
+// A failed open or write loses the entry, or its rest; the next entry opens the file again.
+void DailyLogFile::append(const QStringList &pieces, const QDate &day)
+{
+    if ((!m_file.isOpen() || day != m_fileDay) && !open(day))
+        return;
+    const bool written = std::all_of(pieces.cbegin(), pieces.cend(), [this](const QString &piece) {
+        return writeAll(piece.toUtf8());
+    });
+    if (!written || m_runs == 0)
+        m_file.close();
+}
+
+bool DailyLogFile::open(const QDate &day)
+{
+    m_file.close();
+    m_file.setFileName(path(day));
+    m_fileDay = day;
+    return m_file.open(QIODevice::WriteOnly | QIODevice::Append | QIODevice::Text);
+}
+
+bool DailyLogFile::writeAll(const QByteArray &bytes)
 {
     for (qint64 done = 0; done < bytes.size();) {
         const qint64 written = m_file.write(bytes.constData() + done, bytes.size() - done);
         if (written <= 0)
-            return;
+            return false;
         done += written;
     }
+    return true;
 }
 
 // The cached folder is rebuilt from its source only when it is missing and cannot be made
