@@ -1,4 +1,7 @@
+#include "entrydelegate.h"
+#include "logentryitem.h"
 #include "logger.h"
+#include "reportbatch.h"
 #include "settings.h"
 
 #include <QApplication>
@@ -7,6 +10,7 @@
 #include <QDir>
 #include <QMenu>
 #include <QPlainTextEdit>
+#include <QRandomGenerator>
 #include <QScopeGuard>
 #include <QScrollBar>
 #include <QSignalSpy>
@@ -15,6 +19,8 @@
 #include <QTimer>
 #include <QTreeWidget>
 #include <QVBoxLayout>
+
+#include <optional>
 
 namespace {
 
@@ -59,15 +65,30 @@ struct Pane
         return texts;
     }
 
+    // The list as the user finds it: each top-level entry, "+" when expanded, then its children.
+    QStringList rows() const
+    {
+        QStringList rows;
+        for (int i = 0; i < list->topLevelItemCount(); ++i) {
+            const QTreeWidgetItem *entry = list->topLevelItem(i);
+            rows << (entry->isExpanded() ? "+ " : "- ") + entry->text(0);
+            for (int j = 0; j < entry->childCount(); ++j)
+                rows << "  " + entry->child(j)->text(0);
+        }
+        return rows;
+    }
+
     QWidget window;
     QTreeWidget *list = new QTreeWidget(&window);
     QCheckBox *writeLog = new QCheckBox(&window);
     QPlainTextEdit *detail = new QPlainTextEdit(&window);
     Logger logger;
+    std::optional<ReportBatch> batch; // as a channel's drain opens one
 };
 
 // Plays one step of a story told in a test table: "sent <payload>", "received <payload>",
-// "message <text>", "hide received", "clear" or "rebind".
+// "message <text>", "hide received", "clear", "rebind", "open batch", "close batch",
+// "write log on|off" or "auto expand on|off".
 void play(Pane &pane, const QString &step)
 {
     const QString verb = step.section(' ', 0, 0);
@@ -84,8 +105,79 @@ void play(Pane &pane, const QString &step)
         pane.logger.clear();
     else if (step == "rebind")
         pane.rebind();
+    else if (step == "open batch")
+        pane.batch.emplace();
+    else if (step == "close batch")
+        pane.batch.reset();
+    else if (step.startsWith("write log "))
+        pane.writeLog->setChecked(step.endsWith(" on"));
+    else if (step.startsWith("auto expand "))
+        pane.logger.setAutoExpand(step.endsWith(" on"));
     else
         QFAIL(qPrintable("unknown step " + step));
+}
+
+// Entry i of a mixed flood: dumps both ways, messages, and a payload and a message with an arrow
+// for the hide-received flag to find.
+void mixedEntry(Pane &pane, int i)
+{
+    const QByteArray number = QByteArray::number(i);
+    switch (i % 5) {
+    case 0:
+        pane.dump(receivedTitle, "r" + number);
+        break;
+    case 1:
+        pane.dump(sentTitle, "s" + number);
+        break;
+    case 2:
+        pane.logger.output(QString::fromLatin1("m" + number));
+        break;
+    case 3:
+        pane.dump(sentTitle, "a-->" + number);
+        break;
+    default:
+        pane.logger.output(QString::fromLatin1("x --> " + number));
+    }
+}
+
+// Top-level rows the model was given, whatever became of them.
+int topLevelRowsInserted(const QSignalSpy &inserted)
+{
+    int rows = 0;
+    for (const QList<QVariant> &signal : inserted) {
+        if (!signal.at(0).value<QModelIndex>().isValid())
+            rows += signal.at(2).toInt() - signal.at(1).toInt() + 1;
+    }
+    return rows;
+}
+
+// Every file below folder, by its name.
+QMap<QString, QByteArray> filesIn(const QString &folder)
+{
+    QMap<QString, QByteArray> files;
+    for (const QString &name : QDir(folder).entryList(QDir::Files)) {
+        QFile file(folder + '/' + name);
+        files.insert(name, file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray());
+    }
+    return files;
+}
+
+// The row delegate opened up, to show the text it hands to a row.
+class RowProbe : public EntryDelegate
+{
+public:
+    QString rowText(const QModelIndex &index) const
+    {
+        QStyleOptionViewItem option;
+        initStyleOption(&option, index);
+        return option.text;
+    }
+};
+
+// What a row showed when its item held the whole text: at most 512 characters and an ellipsis.
+QString rowOf(const QString &text)
+{
+    return text.size() > 512 ? text.left(512) + QChar(0x2026) : text;
 }
 
 // What the form used to show by reading the newest entry back out of the list.
@@ -160,6 +252,17 @@ private slots:
     void midnightStartsNewFile();
     void stampsAreLocalTime_data();
     void stampsAreLocalTime();
+    void burstLeavesWhatOneByOneDoes_data();
+    void burstLeavesWhatOneByOneDoes();
+    void burstStories_data();
+    void burstStories();
+    void burstReachesTheFile();
+    void rebindInsideABurst();
+    void bigDumpKeepsItsWholeTexts();
+    void longEntryGivesWholeTexts_data();
+    void longEntryGivesWholeTexts();
+    void rowsShowTheStartOfTheirText_data();
+    void rowsShowTheStartOfTheirText();
 
 private:
     QString logPath(const QString &name) const;
@@ -585,6 +688,273 @@ void TestLogger::stampsAreLocalTime()
              qPrintable(entry + " not within " + before.toString(Qt::ISODateWithMs) + " and "
                         + after.toString(Qt::ISODateWithMs)));
     QVERIFY(QFile::exists(logPath(before.date().toString("yyyyMMdd") + ".log")));
+}
+
+void TestLogger::burstLeavesWhatOneByOneDoes_data()
+{
+    QTest::addColumn<int>("existing");
+    QTest::addColumn<int>("count");
+    QTest::addColumn<bool>("noRecv");
+
+    for (const int existing : {0, 99}) {
+        for (const int count : {1, 29, 30, 31, 100, 101, 250}) {
+            for (const bool noRecv : {false, true}) {
+                QTest::addRow("%d and %d%s", existing, count, noRecv ? ", hide received" : "")
+                    << existing << count << noRecv;
+            }
+        }
+    }
+}
+
+// A burst is a batch of entries, as a channel's drain reports them; m_pane takes the same
+// entries one by one and is the measure.
+void TestLogger::burstLeavesWhatOneByOneDoes()
+{
+    QFETCH(int, existing);
+    QFETCH(int, count);
+    QFETCH(bool, noRecv);
+    Pane burst;
+    burst.logger.setClock([this] { return m_now; });
+    for (Pane *pane : {m_pane.get(), &burst}) {
+        pane->logger.setAutoExpand(true);
+        for (int i = 0; i < existing; ++i)
+            pane->logger.output("earlier " + QString::number(i));
+        pane->logger.setNoRecv(noRecv);
+    }
+    for (int i = 0; i < count; ++i)
+        mixedEntry(*m_pane, i);
+    const QStringList before = burst.rows();
+    QSignalSpy inserted(burst.list->model(), &QAbstractItemModel::rowsInserted);
+    QSignalSpy removed(burst.list->model(), &QAbstractItemModel::rowsRemoved);
+    QVERIFY(inserted.isValid() && removed.isValid());
+
+    {
+        const ReportBatch batch;
+        for (int i = 0; i < count; ++i)
+            mixedEntry(burst, i);
+        QCOMPARE(burst.rows(), before); // nothing shows while the batch is open
+        QCOMPARE(inserted.count(), 0);
+    }
+
+    QCOMPARE(burst.rows(), m_pane->rows());
+    QVERIFY(removed.count() <= 1);
+    const int earlierRemoved = removed.isEmpty() ? 0 : removed.first().at(2).toInt() + 1;
+    // Rows that trimming would have removed again within the burst were never made.
+    QCOMPARE(topLevelRowsInserted(inserted),
+             burst.list->topLevelItemCount() - (existing - earlierRemoved));
+    for (Pane *pane : {m_pane.get(), &burst}) {
+        pane->detail->setPlainText(untouched);
+        pane->logger.showLastDump(separator);
+    }
+    QCOMPARE(burst.detail->toPlainText(), m_pane->detail->toPlainText());
+}
+
+void TestLogger::burstStories_data()
+{
+    QTest::addColumn<QStringList>("steps");
+    QTest::addColumn<QStringList>("rows"); // the list's afterwards, as Pane::rows gives them
+    QTest::addColumn<QByteArray>("file"); // the day's file afterwards
+
+    // A one-letter dump as Pane::rows gives it.
+    const auto entry = [](const QString &title, char payload, bool expanded = false) {
+        const QString hex = QString::fromLatin1(QByteArray(1, payload).toHex().toUpper());
+        return QStringList {QString(expanded ? "+ " : "- ") + "12:34:56.789 " + title + " <1> ["
+                                + hex + " ]",
+                            QString("  ") + payload};
+    };
+    const QByteArray sentA = "12:34:56.789 [TCP]10.0.0.5:10061 <--- <1> [61 ]a";
+    const QByteArray sentB = "12:34:56.789 [TCP]10.0.0.5:10061 <--- <1> [62 ]b";
+
+    QTest::newRow("clear inside a batch")
+        << QStringList {"write log on", "open batch", "sent a", "clear", "sent b", "close batch"}
+        << entry(sentTitle, 'b') << sentA + sentB;
+    QTest::newRow("hide received switched on inside a batch")
+        << QStringList {"open batch", "received x", "hide received",
+                        "received y", "sent b",     "close batch"}
+        << entry(receivedTitle, 'x') + entry(sentTitle, 'b') << QByteArray("<no file>");
+    QTest::newRow("write log switched inside a batch")
+        << QStringList {"write log on", "open batch",   "sent a", "write log off",
+                        "sent c",       "write log on", "sent b", "close batch"}
+        << entry(sentTitle, 'a') + entry(sentTitle, 'c') + entry(sentTitle, 'b') << sentA + sentB;
+    QTest::newRow("auto expand switched on inside a batch")
+        << QStringList {"open batch", "sent a", "auto expand on", "sent b", "close batch"}
+        << entry(sentTitle, 'a', true) + entry(sentTitle, 'b', true) << QByteArray("<no file>");
+    QTest::newRow("auto expand switched off inside a batch")
+        << QStringList {"auto expand on",  "sent c", "open batch", "sent a",
+                        "auto expand off", "sent b", "close batch"}
+        << entry(sentTitle, 'c') + entry(sentTitle, 'a') + entry(sentTitle, 'b')
+        << QByteArray("<no file>");
+    QTest::newRow("rebound inside a batch: the new list shows what came after")
+        << QStringList {"open batch", "sent a", "rebind", "sent b", "close batch"}
+        << entry(sentTitle, 'b') << QByteArray("<no file>");
+}
+
+void TestLogger::burstStories()
+{
+    QFETCH(QStringList, steps);
+    QFETCH(QStringList, rows);
+    QFETCH(QByteArray, file);
+
+    for (const QString &step : steps)
+        play(*m_pane, step);
+
+    QCOMPARE(m_pane->rows(), rows);
+    QCOMPARE(readFile(logPath("20240305.log")), file);
+}
+
+// Every entry of a burst across midnight, written or not as the box was at its time; the same
+// entries one by one into another folder are the measure, byte for byte.
+void TestLogger::burstReachesTheFile()
+{
+    Pane burst;
+    burst.logger.setClock([this] { return m_now; });
+    m_pane->logger.setProperty("dir", "one by one");
+    burst.logger.setProperty("dir", "burst");
+    const QDateTime start = at(2023, 12, 31, 23, 59, 59, 990);
+    const auto feed = [&](Pane &pane) {
+        for (int i = 0; i < 20; ++i) {
+            m_now = start.addMSecs(i);
+            pane.writeLog->setChecked(i < 7 || i > 12);
+            mixedEntry(pane, i);
+        }
+    };
+    feed(*m_pane);
+
+    {
+        const ReportBatch batch;
+        feed(burst);
+        QVERIFY(!QFile::exists(logPath("burst"))); // nothing written while the batch is open
+    }
+
+    const QMap<QString, QByteArray> files = filesIn(logPath("burst"));
+    QCOMPARE(files.keys(), QStringList({"20231231.log", "20240101.log"}));
+    QCOMPARE(files, filesIn(logPath("one by one")));
+    QVERIFY(files.last().startsWith("00:00:00.003 [TCP]10.0.0.5:10061 <--- <6> [61 2D 2D 3E 31 33 "
+                                    "]a-->13"));
+}
+
+void TestLogger::rebindInsideABurst()
+{
+    QTreeWidget *oldList = m_pane->list;
+    {
+        const ReportBatch batch;
+        m_pane->logger.output("before");
+        m_pane->rebind();
+        m_pane->logger.output("after");
+    }
+
+    QCOMPARE(oldList->topLevelItemCount(), 1);
+    QCOMPARE(oldList->topLevelItem(0)->text(0), QString("12:34:56.789 MSG before"));
+    QCOMPARE(m_pane->topTexts(), QStringList {"12:34:56.789 MSG after"});
+}
+
+// A full read of a TCP channel: every byte value, so also invalid UTF-8 and zero bytes.
+void TestLogger::bigDumpKeepsItsWholeTexts()
+{
+    QByteArray bytes(1024 * 1024, Qt::Uninitialized);
+    for (int i = 0; i < bytes.size(); ++i)
+        bytes[i] = static_cast<char>(i * 7);
+    m_pane->writeLog->setChecked(true);
+
+    {
+        const ReportBatch batch;
+        m_pane->dump(receivedTitle, bytes);
+    }
+
+    const QString header = "12:34:56.789 [UDP]10.0.0.5:10061 ---> <1048576> ["
+        + QString::fromLatin1(bytes.toHex(' ').toUpper()) + " ]";
+    const QString payload = QString::fromUtf8(bytes.constData(), bytes.size());
+    QTreeWidgetItem *item = m_pane->list->topLevelItem(0);
+    QCOMPARE(item->text(0), header);
+    QCOMPARE(item->childCount(), 1);
+    QCOMPARE(item->child(0)->text(0), payload);
+    QCOMPARE(readFile(logPath("20240305.log")), (header + payload).toUtf8());
+    m_pane->detail->setPlainText(untouched);
+    m_pane->logger.showLastDump(separator);
+    QCOMPARE(m_pane->detail->toPlainText().size(),
+             header.size() + separator.size() + payload.size());
+}
+
+void TestLogger::longEntryGivesWholeTexts_data()
+{
+    QTest::addColumn<bool>("payload"); // its child rather than the header
+    QTest::newRow("header") << false;
+    QTest::newRow("payload") << true;
+}
+
+// Far longer than a row: the detail view and Copy still get every character.
+void TestLogger::longEntryGivesWholeTexts()
+{
+    QFETCH(bool, payload);
+    const QString text = QString::fromUtf8("\xC3\xA9\xF0\x9F\x8E\xB5 line\n").repeated(300);
+    m_pane->dump(sentTitle, text.toUtf8());
+    QTreeWidgetItem *header = m_pane->list->topLevelItem(0);
+    QTreeWidgetItem *selected = payload ? header->child(0) : header;
+    const QString whole = payload ? text
+                                  : "12:34:56.789 [TCP]10.0.0.5:10061 <--- <3600> ["
+            + QString::fromLatin1(text.toUtf8().toHex(' ').toUpper()) + " ]";
+
+    selected->setSelected(true);
+    QCOMPARE(m_pane->detail->toPlainText(), whole);
+    QApplication::clipboard()->setText(untouched);
+    pickFromMenu(m_pane->list, "Copy");
+    QCOMPARE(QApplication::clipboard()->text(), whole);
+}
+
+void TestLogger::rowsShowTheStartOfTheirText_data()
+{
+    QTest::addColumn<QString>("title"); // empty: a message
+    QTest::addColumn<QByteArray>("bytes");
+
+    // The header is 46 characters and three per byte: 155 bytes fit in a row, 156 do not.
+    QTest::newRow("short") << receivedTitle << QByteArray("Hi");
+    QTest::newRow("header of 511 characters") << receivedTitle << QByteArray(155, 'a');
+    QTest::newRow("header of 514 characters") << receivedTitle << QByteArray(156, 'a');
+    QTest::newRow("payload of 512 characters") << receivedTitle << QByteArray(512, 'a');
+    QTest::newRow("payload of 513 characters") << receivedTitle << QByteArray(513, 'a');
+    QTest::newRow("zero bytes") << receivedTitle << QByteArray();
+    QTest::newRow("two-byte characters") << sentTitle << QByteArray("\xC3\xA9").repeated(600);
+    QTest::newRow("surrogate pair cut at the row's end")
+        << sentTitle << "a" + QByteArray("\xF0\x9F\x8E\xB5").repeated(600);
+    QTest::newRow("invalid bytes")
+        << sentTitle << QByteArray("\x80\xFF\xC3(\xE2\x82").repeated(400);
+    QTest::newRow("zero bytes inside") << sentTitle << QByteArray("a\0b", 3).repeated(400);
+    QTest::newRow("byte order mark first") << sentTitle << "\xEF\xBB\xBF" + QByteArray(600, 'x');
+    QTest::newRow("long message") << QString() << QByteArray(700, 'm');
+    // Pieces that decode to one, two or no characters per one to four bytes, cut anywhere.
+    const QByteArrayList pieces {"a",    "\xC3\xA9", "\xE2\x82\xAC", "\xF0\x9F\x8E\xB5",
+                                 "\x80", "\xF0\x9F", "\xE2",         QByteArray(1, '\0'),
+                                 "-->"};
+    QRandomGenerator random(20240305);
+    for (int row = 0; row < 40; ++row) {
+        QByteArray bytes;
+        const int size = random.bounded(1, 2600);
+        while (bytes.size() < size)
+            bytes += pieces.at(random.bounded(pieces.size()));
+        QTest::addRow("mixed %d", row) << sentTitle << bytes.left(size);
+    }
+}
+
+// The row delegate asks the items for only the start of their text; the rows must show what
+// they showed when the whole text was asked for.
+void TestLogger::rowsShowTheStartOfTheirText()
+{
+    QFETCH(QString, title);
+    QFETCH(QByteArray, bytes);
+    if (title.isEmpty())
+        m_pane->logger.output(QString::fromUtf8(bytes));
+    else
+        m_pane->dump(title, bytes);
+
+    const RowProbe probe;
+    const QAbstractItemModel *model = m_pane->list->model();
+    const QModelIndex header = model->index(0, 0);
+    QCOMPARE(probe.rowText(header), rowOf(m_pane->list->topLevelItem(0)->text(0)));
+    if (!title.isEmpty()) {
+        QCOMPARE(model->rowCount(header), 1);
+        QCOMPARE(probe.rowText(model->index(0, 0, header)),
+                 rowOf(m_pane->list->topLevelItem(0)->child(0)->text(0)));
+    }
 }
 
 QTEST_MAIN(TestLogger)

@@ -3,7 +3,7 @@
 #include <QStyledItemDelegate>
 
 // Paints the rows of the log pane's entry list, each with a bounded prefix of its entry's text;
-// the item keeps the full text for the detail view, Copy and the notepad.
+// the item gives the whole text to the detail view, Copy and the notepad.
 class EntryDelegate : public QStyledItemDelegate
 {
 public:

@@ -1,7 +1,8 @@
 #include "logger.h"
 
-#include "codec.h"
 #include "entrydelegate.h"
+#include "logentryitem.h"
+#include "reportbatch.h"
 #include "settings.h"
 
 #include <QAbstractButton>
@@ -11,13 +12,29 @@
 #include <QPlainTextEdit>
 #include <QTreeWidget>
 
+#include <algorithm>
+#include <utility>
+
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
+
 namespace {
 
 constexpr int entryCap = 100; // top-level entries the list may hold before it is trimmed
 constexpr int trimCount = 30; // oldest top-level entries removed at once
 
 const QString stampFormat = QStringLiteral("HH:mm:ss.zzz ");
-const QLatin1String receivedMarker("-->");
+
+// Once a text larger than a dump's bytes has been freed (a file entry, the detail view), glibc
+// takes such bytes from its heap instead of mapping them, and keeps what a clear frees there
+// whenever a later allocation, such as a counter's text, sits above it.
+void giveBackFreedMemory()
+{
+#ifdef __GLIBC__
+    malloc_trim(0);
+#endif
+}
 
 } // namespace
 
@@ -35,6 +52,7 @@ Logger::Logger(QObject *parent)
 
 void Logger::setup(QTreeWidget *list, QAbstractButton *writeLogBox, QPlainTextEdit *detail)
 {
+    showRows(); // an open batch's rows so far belong to the old list
     dropBinding();
     m_list = list;
     m_writeLogBox = writeLogBox;
@@ -102,10 +120,14 @@ void Logger::buildMenus()
 void Logger::clear()
 {
     m_lastDump.reset();
+    // The rows an open batch holds back go with the list; its file entries stay due.
+    m_rows.clear();
+    m_staleRows = 0;
     if (!bound())
         return;
     m_list->clear();
     m_detail->clear();
+    giveBackFreedMemory();
 }
 
 void Logger::setAutoExpand(bool b)
@@ -137,53 +159,81 @@ void Logger::setClock(const DailyLogFile::Clock &clock)
 void Logger::output(const QString &info)
 {
     const QDateTime now = m_logFile.now();
-    const QString text = now.toString(stampFormat) + QLatin1String("MSG ") + info;
-    if (addEntry(nullptr, text))
-        m_lastDump.reset();
-    trimOutput();
-    writeLogFile(text + QLatin1String("\n\n"), now.date());
+    take(LogEntry::message(now.toString(stampFormat) + QLatin1String("MSG ") + info), now.date());
 }
 
 void Logger::output(const QString &title, const char *buf, quint32 len)
 {
     const QDateTime now = m_logFile.now();
-    const QString header = now.toString(stampFormat) + title + QLatin1String(" <")
-        + QString::number(len) + QLatin1String("> ") + dumpText(buf, len);
-    const QString payload = QString::fromUtf8(buf, static_cast<int>(len));
-    if (QTreeWidgetItem *item = addEntry(nullptr, header)) {
-        if (addEntry(item, payload))
-            m_lastDump = ShownDump {header, payload};
-        else
-            m_lastDump.reset();
-        trimOutput();
-    }
-    writeLogFile(header + payload, now.date());
+    const QString lead = now.toString(stampFormat) + title + QLatin1String(" <")
+        + QString::number(len) + QLatin1String("> ");
+    take(LogEntry::dump(lead, buf, len), now.date());
 }
 
-QTreeWidgetItem *Logger::addEntry(QTreeWidgetItem *parent, const QString &text)
+// What an entry shows, and whether it is written, is decided now with the flags of the moment;
+// the list and the file get it when the report batch closes, at once outside one.
+void Logger::take(const LogEntry &entry, const QDate &day)
 {
-    // Only the first arrow counts, and not when it opens the text: a payload may start with one.
-    if (!bound() || (m_noRecv && text.indexOf(receivedMarker) > 0))
-        return nullptr;
-    auto *item = new QTreeWidgetItem(QStringList(text));
-    if (parent) {
-        parent->addChild(item);
-    } else {
-        m_list->addTopLevelItem(item);
-        item->setExpanded(m_autoExpand);
+    const bool shown = bound() && !(m_noRecv && entry.textMarksReceived());
+    if (shown) {
+        const bool payloadShown = entry.isDump() && !(m_noRecv && entry.payloadMarksReceived());
+        m_lastDump = payloadShown ? std::make_optional(entry) : std::nullopt;
+        queueRow({entry, payloadShown});
     }
-    return item;
-}
-
-void Logger::trimOutput()
-{
-    if (!bound())
-        return;
-    if (m_list->topLevelItemCount() > entryCap)
-        m_list->model()->removeRows(0, trimCount);
-    // Scrolling lays the whole list out again: a flood of entries shares one scroll.
-    if (!m_scrollTimer.isActive())
+    // Scrolling lays the whole list out again: a flood of entries shares one scroll. A hidden
+    // message asks for it as a shown entry does; a hidden dump leaves the list alone.
+    if (bound() && (shown || !entry.isDump()) && !m_scrollTimer.isActive())
         m_scrollTimer.start();
+    if (m_writeLogBox && m_writeLogBox->isChecked())
+        m_fileEntries.push_back({entry, day});
+    ReportBatch::defer(this, [this] { flush(); });
+}
+
+// One-by-one trimming played on the count: past entryCap top-level rows the oldest trimCount go,
+// first from the list, then from the rows still waiting, which are then never made.
+void Logger::queueRow(Row row)
+{
+    m_rows.push_back(std::move(row));
+    const int listed = m_list->topLevelItemCount() - m_staleRows;
+    if (listed + static_cast<int>(m_rows.size()) <= entryCap)
+        return;
+    const int fromList = std::min(trimCount, listed);
+    m_staleRows += fromList;
+    m_rows.erase(m_rows.begin(), m_rows.begin() + (trimCount - fromList));
+}
+
+void Logger::flush()
+{
+    showRows();
+    writeFileEntries();
+}
+
+// The waiting rows go in with one insertion, and the stale ones out with one removal.
+void Logger::showRows()
+{
+    QList<QTreeWidgetItem *> items;
+    for (const Row &row : std::exchange(m_rows, {})) {
+        auto *item = new LogEntryItem(row.entry, LogEntryItem::Text);
+        if (row.payloadShown)
+            item->addChild(new LogEntryItem(row.entry, LogEntryItem::Payload));
+        items << item;
+    }
+    if (!items.isEmpty()) {
+        m_list->addTopLevelItems(items);
+        for (QTreeWidgetItem *item : qAsConst(items))
+            item->setExpanded(m_autoExpand);
+    }
+    if (m_staleRows > 0)
+        m_list->model()->removeRows(0, std::exchange(m_staleRows, 0));
+}
+
+// A day's run of the batch's entries costs one open-append-close.
+void Logger::writeFileEntries()
+{
+    const std::vector<FileEntry> entries = std::exchange(m_fileEntries, {});
+    const DailyLogFile::Run run(m_logFile);
+    for (const FileEntry &entry : entries)
+        m_logFile.append(entry.entry.filePieces(), entry.day);
 }
 
 void Logger::scrollToBottomIfAuto()
@@ -227,11 +277,5 @@ void Logger::syncOutput()
 void Logger::showLastDump(const QString &separator)
 {
     if (m_lastDump && bound())
-        m_detail->setPlainText(m_lastDump->header + separator + m_lastDump->payload);
-}
-
-void Logger::writeLogFile(const QString &text, const QDate &day)
-{
-    if (m_writeLogBox && m_writeLogBox->isChecked())
-        m_logFile.append(text, day);
+        m_detail->setPlainText(m_lastDump->text() + separator + m_lastDump->payload());
 }

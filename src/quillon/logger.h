@@ -1,23 +1,27 @@
 #pragma once
 
 #include "dailylogfile.h"
+#include "logentry.h"
 
+#include <QDate>
 #include <QMenu>
 #include <QObject>
 #include <QString>
 #include <QTimer>
 
+#include <deque>
 #include <optional>
+#include <vector>
 
 class QAbstractButton;
 class QPlainTextEdit;
 class QPoint;
 class QTreeWidget;
-class QTreeWidgetItem;
 
 // The output pane of a workbench form: one time-stamped entry per message or byte dump in the
 // entry list, the selected entry's full text in the detail view, and the daily log file.
-// The widgets belong to the form; the Logger only drives them.
+// The widgets belong to the form; the Logger only drives them. Inside a report batch the rows
+// and the file appends of its entries wait for the batch to close and are made in one go.
 class Logger : public QObject
 {
     Q_OBJECT
@@ -52,20 +56,28 @@ private slots:
     void syncOutput();
 
 private:
-    // A dump as the entry list shows it: the header and its payload child.
-    struct ShownDump
+    // A top-level row waiting for its batch to close.
+    struct Row
     {
-        QString header;
-        QString payload;
+        LogEntry entry;
+        bool payloadShown = false; // a dump's child
+    };
+    // An entry waiting for its batch to close to be written, in the file of its day.
+    struct FileEntry
+    {
+        LogEntry entry;
+        QDate day;
     };
 
     bool bound() const;
     void dropBinding();
     void buildMenus();
-    QTreeWidgetItem *addEntry(QTreeWidgetItem *parent, const QString &text);
-    void trimOutput();
+    void take(const LogEntry &entry, const QDate &day);
+    void queueRow(Row row);
+    void flush();
+    void showRows();
+    void writeFileEntries();
     void scrollToBottomIfAuto();
-    void writeLogFile(const QString &text, const QDate &day);
 
     DailyLogFile m_logFile;
     bool m_autoExpand = false;
@@ -78,7 +90,12 @@ private:
     QPlainTextEdit *m_detail = nullptr; // the form's
     QObject *m_menuOwner = nullptr; // the widget whose context menu was opened last
     QTimer m_scrollTimer; // one scroll, and so one layout of the list, per event loop turn
+    // The rows of the open batch's entries that one-by-one trimming would leave, and how many of
+    // the list's oldest rows it would have removed.
+    std::deque<Row> m_rows;
+    int m_staleRows = 0;
+    std::vector<FileEntry> m_fileEntries; // of the open batch
     // The newest top-level entry, while it is a dump with its payload shown; kept so that the
     // form can show it without reading the list back.
-    std::optional<ShownDump> m_lastDump;
+    std::optional<LogEntry> m_lastDump;
 };

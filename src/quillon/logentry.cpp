@@ -1,0 +1,92 @@
+#include "logentry.h"
+
+#include "codec.h"
+
+#include <algorithm>
+
+namespace {
+
+const QLatin1String receivedMarker("-->");
+constexpr int hexWidth = 3; // characters of the dump text per byte: two digits and a blank
+constexpr int utf8Width = 4; // bytes of UTF-8 at most per character of the decoded text
+
+// Only the first arrow counts, and not when it opens the text: a payload may start with one.
+bool marksReceived(const QString &text)
+{
+    return text.indexOf(receivedMarker) > 0;
+}
+
+} // namespace
+
+LogEntry::LogEntry(const QString &lead, const QByteArray &bytes, bool isDump)
+    : m_lead(lead)
+    , m_bytes(bytes)
+    , m_isDump(isDump)
+{
+}
+
+LogEntry LogEntry::message(const QString &text)
+{
+    return LogEntry(text, QByteArray(), false);
+}
+
+// The bytes are copied: buf is valid only while the channel reports it.
+LogEntry LogEntry::dump(const QString &lead, const char *buf, quint32 len)
+{
+    return LogEntry(lead, QByteArray(buf, static_cast<int>(len)), true);
+}
+
+QString LogEntry::text() const
+{
+    return m_isDump ? m_lead + hexDump() : m_lead;
+}
+
+// Decoded with its size: Qt 5 decodes a QByteArray only up to its first zero byte.
+QString LogEntry::payload() const
+{
+    return QString::fromUtf8(m_bytes.constData(), m_bytes.size());
+}
+
+QStringList LogEntry::filePieces() const
+{
+    if (m_isDump)
+        return {m_lead, hexDump(), payload()};
+    return {m_lead, QStringLiteral("\n\n")};
+}
+
+QString LogEntry::hexDump() const
+{
+    return dumpText(m_bytes.constData(), static_cast<quint32>(m_bytes.size()));
+}
+
+// The dump text of the first bytes starts the same as that of all of them, up to its closing
+// bracket, which the cut leaves out.
+QString LogEntry::textHead(int length) const
+{
+    if (!m_isDump)
+        return m_lead.left(length);
+    const int hexLength = std::max(0, length - m_lead.size() - 1); // after the opening bracket
+    const int bytes = std::min(m_bytes.size(), (hexLength + hexWidth - 1) / hexWidth);
+    const QString head = m_lead + dumpText(m_bytes.constData(), static_cast<quint32>(bytes));
+    return head.left(length);
+}
+
+// A slice of the bytes decodes as the whole does up to a sequence the slice cuts, which starts
+// at most three bytes before the slice's end; what comes before it yields enough characters.
+QString LogEntry::payloadHead(int length) const
+{
+    const int slice = std::min(m_bytes.size(), utf8Width * (length + 1));
+    return QString::fromUtf8(m_bytes.constData(), slice).left(length);
+}
+
+// The dump text holds neither "-" nor ">": an arrow of the header lies wholly in its lead.
+bool LogEntry::textMarksReceived() const
+{
+    return marksReceived(m_lead);
+}
+
+// Decoding makes no arrow that the bytes do not hold: only a payload with one is decoded.
+bool LogEntry::payloadMarksReceived() const
+{
+    return m_bytes.contains(receivedMarker.data()) && marksReceived(payload());
+}
