@@ -195,6 +195,8 @@ private slots:
 
     void sendsRowBytes_data();
     void sendsRowBytes();
+    void overlongFrameRefused_data();
+    void overlongFrameRefused();
     void detailViewShowsSentRow();
     void displayFlags();
     void toNote();
@@ -509,6 +511,44 @@ void TestClientForm::sendsRowBytes()
     else
         QTRY_COMPARE(page.udpPeer.payloads(), QList<QByteArray>({probe, wire}));
     QCOMPARE(page.text("labSend"), QString::number(probe.size() + wire.size()));
+}
+
+// A row framed by the page must fit the frame's 16-bit length: 65,530 bytes go out whole, one
+// more is refused with a message and counts nothing.
+void TestClientForm::overlongFrameRefused_data()
+{
+    QTest::addColumn<QString>("tail");
+    QTest::addColumn<bool>("sent");
+    QTest::newRow("65530 bytes") << "a" << true;
+    QTest::newRow("65531 bytes") << "ab" << false;
+}
+
+void TestClientForm::overlongFrameRefused()
+{
+    QFETCH(QString, tail);
+    QFETCH(bool, sent);
+
+    LinkedPage page;
+    QVERIFY(page.peersReady());
+    page.setText("autoSendBuf", QString());
+    // A line edit holds 32767 characters; three bytes each reach the frame's limit.
+    const QString row = QString(21843, QChar(0x5B57)) + tail;
+    page.setText("edtBuf0", row);
+    page.connectTcp();
+    QTRY_COMPARE(page.tcpPeer.received, QByteArray::fromHex("0003ce00ce"));
+
+    page.click("btnSend0");
+    if (sent) {
+        const QByteArray frame = buildFrame(row.toUtf8(), 0);
+        QCOMPARE(frame.size(), 65535);
+        QTRY_COMPARE(page.tcpPeer.received.size(), 5 + 2 + frame.size());
+        QCOMPARE(page.tcpPeer.received.mid(5), QByteArray::fromHex("ffff") + frame);
+        return;
+    }
+    QCOMPARE(page.log().last(),
+             QString("MSG too long to send: 65536 bytes, a frame or length prefix counts at most "
+                     "65535"));
+    QCOMPARE(page.text("labSend"), QString("5"));
 }
 
 void TestClientForm::detailViewShowsSentRow()

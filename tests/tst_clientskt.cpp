@@ -152,6 +152,9 @@ private slots:
     void tcpSendsBytesOfEachMode();
     void tcpSendsWhileConnecting();
     void tcpBadBufferSendsNothing();
+    void tcpCountLimit_data();
+    void tcpCountLimit();
+    void tcpBacklogRefusesSends();
     void tcpReportsEachReadOnce();
     void tcpEnd_data();
     void tcpEnd();
@@ -272,6 +275,79 @@ void TestClientSkt::tcpBadBufferSendsNothing()
     QCOMPARE(link.recorder.after(1), QStringList {"message bad data format to send: ERROR[2]"});
     link.channel->send("[42]", 0);
     QTRY_COMPARE(link.peer.received, QByteArray("B"));
+}
+
+namespace {
+// A JSON object of n bytes: {"a":"xx...x"}.
+QByteArray jsonOfSize(int n)
+{
+    return "{\"a\":\"" + QByteArray(n - 8, 'x') + "\"}";
+}
+} // namespace
+
+// A frame's length field and the length prefix count 16 bits: what they cannot count is not
+// sent at all, with a message; what they can goes out whole.
+void TestClientSkt::tcpCountLimit_data()
+{
+    QTest::addColumn<QByteArray>("data");
+    QTest::addColumn<int>("mode");
+    QTest::addColumn<int>("wireSize"); // 0: refused
+
+    const int json = ClientSkt::ModeJson;
+    const int prefix = ClientSkt::ModeLengthPrefix;
+    QTest::newRow("frame of 65535") << jsonOfSize(65530) << json << 65535;
+    QTest::newRow("frame of 65536") << jsonOfSize(65531) << json << 0;
+    QTest::newRow("prefixed frame of 65535") << jsonOfSize(65530) << (json | prefix) << 65537;
+    QTest::newRow("prefixed frame of 65536") << jsonOfSize(65531) << (json | prefix) << 0;
+    QTest::newRow("prefixed 65535 bytes") << QByteArray(65535, 'A') << prefix << 65537;
+    QTest::newRow("prefixed 65536 bytes") << QByteArray(65536, 'A') << prefix << 0;
+    QTest::newRow("65536 bytes, no prefix") << QByteArray(65536, 'A') << 0 << 65536;
+}
+
+void TestClientSkt::tcpCountLimit()
+{
+    QFETCH(QByteArray, data);
+    QFETCH(int, mode);
+    QFETCH(int, wireSize);
+
+    TcpLink link;
+    QVERIFY(link.open());
+    link.channel->send(data, quint8(mode));
+    if (wireSize == 0) {
+        const int size = data.size() + (mode & ClientSkt::ModeJson ? 5 : 0);
+        QCOMPARE(link.recorder.after(1),
+                 QStringList {QStringLiteral("message too long to send: %1 bytes, a frame or "
+                                             "length prefix counts at most 65535")
+                                  .arg(size)});
+        link.channel->send("[42]", 0);
+        QTRY_COMPARE(link.peer.received, QByteArray("B"));
+        return;
+    }
+    QCOMPARE(link.recorder.after(1).first(), "countSend " + QString::number(wireSize));
+    QTRY_COMPARE(link.peer.received.size(), wireSize);
+    if (mode & ClientSkt::ModeLengthPrefix)
+        QCOMPARE(link.peer.received.left(2), QByteArray::fromHex("ffff"));
+}
+
+// Sends go to Qt's buffer and leave from the event loop: with a peer that does not read (here,
+// a loop that does not run) the buffer would grow without end. Past the limit sends are
+// refused and not counted; every byte counted reaches the peer.
+void TestClientSkt::tcpBacklogRefusesSends()
+{
+    TcpLink link;
+    QVERIFY(link.open());
+    const QByteArray row(64 * 1024, 'A');
+    for (int i = 0; i < 80; ++i)
+        link.channel->send(row, 0);
+    const QStringList refusals = link.recorder.events.filter("message send refused: ");
+    QVERIFY(!refusals.isEmpty());
+    QCOMPARE(refusals.first(),
+             QStringLiteral("message send refused: %1 bytes still wait to be sent")
+                 .arg(65 * row.size()));
+    const int counted = link.recorder.events.filter("countSend").size() * row.size();
+    QCOMPARE(counted, 65 * row.size());
+    QCOMPARE(link.channel->socket.bytesToWrite(), qint64(counted));
+    QTRY_COMPARE_WITH_TIMEOUT(link.peer.received.size(), counted, 20000);
 }
 
 void TestClientSkt::tcpReportsEachReadOnce()

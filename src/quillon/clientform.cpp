@@ -234,6 +234,10 @@ void ClientForm::send(const QByteArray &data, const QString &encoding, bool show
     quint8 mode = 0;
     QByteArray bytes = data;
     if (wrapsFor(encoding)) {
+        if (!fitsInCount(data.size() + frameOverhead)) {
+            emit output(tooLongToSend(data.size() + frameOverhead));
+            return;
+        }
         bytes = buildFrame(data, frameAddress(data, ui->channelSpin->value()));
         mode = ClientSkt::ModeJson;
     }

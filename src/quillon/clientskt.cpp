@@ -12,15 +12,7 @@
 namespace {
 
 constexpr qint64 drainSlice = 20; // milliseconds of datagrams read before the window's turn
-
-// A non-empty JSON object goes out as a device frame addressed by its "to" text; anything else
-// goes out as it is.
-QByteArray jsonPayload(const QByteArray &utf8)
-{
-    if (QJsonDocument::fromJson(utf8).object().isEmpty())
-        return utf8;
-    return buildFrame(utf8, frameAddress(utf8, 0));
-}
+constexpr qint64 sendBacklogLimit = 4 * 1024 * 1024; // bytes waiting for the peer; more refuse
 
 // The buffer as text, up to its first zero byte.
 QString textBeforeZero(const QByteArray &data)
@@ -77,12 +69,17 @@ void ClientSkt::unplug()
 void ClientSkt::send(const QByteArray &data, quint8 mode)
 {
     QByteArray bytes;
-    if (mode & ModeJson)
-        bytes = jsonPayload(data);
-    else if (!parseOrReport(textBeforeZero(data), bytes))
+    if (mode & ModeJson) {
+        if (!jsonPayloadOrReport(data, bytes))
+            return;
+    } else if (!parseOrReport(textBeforeZero(data), bytes)) {
         return;
-    if (mode & ModeLengthPrefix)
+    }
+    if (mode & ModeLengthPrefix) {
+        if (!countableOrReport(bytes.size()))
+            return;
         bytes.prepend(lengthPrefix(bytes.size()));
+    }
     qCDebug(lcChannel) << "send:" << bytes.toHex();
     const QScopedValueRollback<bool> inSend(sending, true);
     transmit(bytes);
@@ -91,10 +88,12 @@ void ClientSkt::send(const QByteArray &data, quint8 mode)
 void ClientSkt::boardcastSend(quint16 broadcastPort, const QString &text, quint8 mode)
 {
     QByteArray bytes;
-    if (mode & ModeJson)
-        bytes = jsonPayload(text.toUtf8());
-    else if (!parseOrReport(text, bytes))
+    if (mode & ModeJson) {
+        if (!jsonPayloadOrReport(text.toUtf8(), bytes))
+            return;
+    } else if (!parseOrReport(text, bytes)) {
         return;
+    }
     qCDebug(lcChannel) << "boardcast:" << bytes.toHex();
     const QScopedValueRollback<bool> inSend(sending, true);
     transmitTo(broadcastPort, bytes);
@@ -119,6 +118,30 @@ void ClientSkt::unplugOnSocketError(const QString &kind)
     emit message(QStringLiteral("%1 socket error %2, %3")
                      .arg(kind, QString::number(source->error()), source->errorString()));
     unplug();
+}
+
+// A non-empty JSON object goes out as a device frame addressed by its "to" text; anything else
+// goes out as it is. A frame too long for its length field is not made.
+bool ClientSkt::jsonPayloadOrReport(const QByteArray &utf8, QByteArray &bytes)
+{
+    if (QJsonDocument::fromJson(utf8).object().isEmpty()) {
+        bytes = utf8;
+        return true;
+    }
+    if (!countableOrReport(utf8.size() + frameOverhead))
+        return false;
+    bytes = buildFrame(utf8, frameAddress(utf8, 0));
+    return true;
+}
+
+// A length field or prefix that kept only the low 16 bits would garble the device's stream
+// for everything after the buffer.
+bool ClientSkt::countableOrReport(qint64 size)
+{
+    if (fitsInCount(size))
+        return true;
+    emit message(tooLongToSend(size));
+    return false;
 }
 
 bool ClientSkt::parseOrReport(const QString &text, QByteArray &bytes)
@@ -167,6 +190,13 @@ void ClientSktTcp::close()
 
 void ClientSktTcp::transmit(const QByteArray &bytes)
 {
+    // A peer that does not read would have Qt buffer without end, and the count would call
+    // sent what never left.
+    if (socket.bytesToWrite() > sendBacklogLimit) {
+        emit message(QStringLiteral("send refused: %1 bytes still wait to be sent")
+                         .arg(socket.bytesToWrite()));
+        return;
+    }
     const qint64 size = bytes.size();
     qint64 written = 0;
     while (written < size) {

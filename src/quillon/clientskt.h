@@ -54,6 +54,8 @@ protected:
 
 private:
     bool parseOrReport(const QString &text, QByteArray &bytes);
+    bool jsonPayloadOrReport(const QByteArray &utf8, QByteArray &bytes);
+    bool countableOrReport(qint64 size);
 
     // True while send or boardcastSend runs: the form holds its lock around them.
     bool sending = false;

@@ -68,7 +68,7 @@ bool parseSendBuffer(const QString &text, QByteArray &bytes, QString &error)
 
 QByteArray buildFrame(const QByteArray &payload, int address)
 {
-    const int length = payload.size() + 5;
+    const int length = payload.size() + frameOverhead;
     QByteArray frame;
     frame.reserve(length);
     frame.append(static_cast<char>(0x0F))
@@ -80,6 +80,13 @@ QByteArray buildFrame(const QByteArray &payload, int address)
     for (const char c : qAsConst(frame))
         check ^= c;
     return frame.append(check);
+}
+
+QString tooLongToSend(qint64 size)
+{
+    return QStringLiteral("too long to send: %1 bytes, a frame or length prefix counts at most %2")
+        .arg(size)
+        .arg(maxCountedSize);
 }
 
 int frameAddress(const QByteArray &call, int fallback)

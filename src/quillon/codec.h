@@ -12,7 +12,19 @@ class QComboBox;
 bool parseSendBuffer(const QString &text, QByteArray &bytes, QString &error);
 
 // Device frame: 0F, address, 16-bit big-endian length (payload + 5), payload, XOR check byte.
+// The length field keeps only the low 16 bits: senders check fitsInFrame first.
 QByteArray buildFrame(const QByteArray &payload, int address);
+
+constexpr int frameOverhead = 5; // bytes a frame adds to its payload
+constexpr qint64 maxCountedSize = 0xFFFF; // bytes a frame's length field or a length prefix counts
+
+// Whether size bytes can be counted by a frame's length field or a TCP length prefix; the
+// message that says why not, for the log.
+inline bool fitsInCount(qint64 size)
+{
+    return size <= maxCountedSize;
+}
+QString tooLongToSend(qint64 size);
 
 // The frame address of a JSON call: the last dotted part of its "to" text ("192.168.1.23" gives
 // 23), or fallback when the call names none.
