@@ -1,15 +1,20 @@
 // Feeds a visible Logger as a flooding device would and prints how fast the log pane keeps up:
-// entries per second for each kind of entry and the longest time one entry held the event loop,
-// all with the entry list at its cap. Not a test: it prints figures and judges nothing.
+// entries per second for each kind of entry and the longest time one turn's entries held the
+// event loop, all with the entry list at its cap; then the memory that 1 MiB reads of a TCP
+// channel take in the list and give back on Clear. Not a test: it prints figures and judges
+// nothing.
 //
 //   bench_logger [seconds per flood]   (default 1)
 
 #include "logger.h"
+#include "reportbatch.h"
 
 #include <QApplication>
 #include <QCheckBox>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QHeaderView>
+#include <QLabel>
 #include <QPlainTextEdit>
 #include <QTemporaryDir>
 #include <QTreeWidget>
@@ -24,7 +29,9 @@ namespace {
 
 constexpr int listCap = 100; // top-level entries the list holds before it is trimmed
 constexpr int smallDumpSize = 64; // bytes
-constexpr int largeDumpSize = 64 * 1024; // bytes, one full read of a TCP channel
+constexpr int largeDumpSize = 64 * 1024; // bytes, a large datagram
+constexpr int fullReadSize = 1024 * 1024; // bytes, one full read of a TCP channel
+constexpr int fullReadCount = 100; // full reads kept in the list for the memory figure
 constexpr double smallRate = 20000; // entries per second a user expects the pane to keep up with
 constexpr double largeRate = 1900; // 64 KiB reads per second on a saturated gigabit link
 constexpr double overloadFactor = 5; // a flood this far above the expected rate shows the capacity
@@ -39,11 +46,13 @@ struct Pane
         : list(new QTreeWidget(&window))
         , writeLog(new QCheckBox(&window))
         , detail(new QPlainTextEdit(&window))
+        , received(new QLabel(&window))
     {
         auto *layout = new QVBoxLayout(&window);
         layout->addWidget(list, 4);
         layout->addWidget(writeLog);
         layout->addWidget(detail, 1);
+        layout->addWidget(received);
         list->setHeaderHidden(true);
         list->header()->setStretchLastSection(true);
         list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -61,12 +70,13 @@ struct Pane
     QTreeWidget *list;
     QCheckBox *writeLog;
     QPlainTextEdit *detail;
+    QLabel *received; // the form's received-bytes counter
     Logger logger;
 };
 
 using Entry = std::function<void()>;
 
-// Wall time, and this thread's processor time: on a shared core the wall time of one entry also
+// Wall time, and this thread's processor time: on a shared core the wall time of one batch also
 // holds whatever else the core ran meanwhile.
 struct Stopwatch
 {
@@ -103,7 +113,7 @@ struct Longest
 struct Run
 {
     double entriesPerSecond = 0;
-    Longest entry; // the Logger's own work for one entry
+    Longest batch; // the Logger's own work for one turn's entries, up to the batch's close
     Longest turn; // one loop turn: the entries it brought, the layout and the repaint
     int fewestEntries = listCap + 1; // top-level entries of the list after a turn
     int mostEntries = 0;
@@ -125,9 +135,9 @@ void fillToCap(const Entry &entry)
 }
 
 // A device sends `rate` entries a second for `seconds`. At each loop turn the entries sent since
-// the last turn arrive back to back, as a socket handler reads every pending datagram; then the
-// loop lays the list out and repaints. `rate` 0 brings one entry per turn instead, so that every
-// entry is followed by a repaint: the pace of a device slower than the pane.
+// the last turn arrive back to back in one report batch, as a channel reads every pending
+// datagram; then the loop lays the list out and repaints. `rate` 0 brings one entry per turn
+// instead, so that every entry is followed by a repaint: the pace of a device slower than the pane.
 Run feed(const QTreeWidget &list, const Entry &entry, double rate, double seconds, int oneByOne)
 {
     fillToCap(entry);
@@ -140,11 +150,12 @@ Run feed(const QTreeWidget &list, const Entry &entry, double rate, double second
             ? std::min(total, qint64(clock.nsecsElapsed() * rate / nsPerSecond) + 1)
             : sent + 1;
         const Stopwatch turn;
-        for (; sent < due; ++sent) {
-            const Stopwatch one;
-            entry();
-            run.entry.take(one);
-        }
+        {
+            const ReportBatch batch;
+            for (; sent < due; ++sent)
+                entry();
+        } // its close pays what the Logger held back
+        run.batch.take(turn);
         QCoreApplication::processEvents();
         run.turn.take(turn);
         run.fewestEntries = std::min(run.fewestEntries, list.topLevelItemCount());
@@ -164,9 +175,9 @@ struct Runs
 
 void report(const char *kind, const Runs &runs)
 {
-    Longest entry = runs.oneByOne.entry;
-    entry.take(runs.flood.entry);
-    entry.take(runs.overload.entry);
+    Longest batch = runs.oneByOne.batch;
+    batch.take(runs.flood.batch);
+    batch.take(runs.overload.batch);
     const int fewest = std::min(
         {runs.oneByOne.fewestEntries, runs.flood.fewestEntries, runs.overload.fewestEntries});
     const int most
@@ -177,8 +188,51 @@ void report(const char *kind, const Runs &runs)
                 runs.oneByOne.turn.wall / nsPerMs, runs.rate, runs.flood.entriesPerSecond,
                 runs.flood.turn.cpu / nsPerMs, runs.flood.turn.wall / nsPerMs,
                 runs.overload.entriesPerSecond, runs.overload.turn.cpu / nsPerMs,
-                runs.overload.turn.wall / nsPerMs, entry.cpu / nsPerMs, entry.wall / nsPerMs,
+                runs.overload.turn.wall / nsPerMs, batch.cpu / nsPerMs, batch.wall / nsPerMs,
                 fewest, most);
+}
+
+// The resident set of this process, in KiB, as the system counts it.
+long residentKiB()
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return -1;
+    for (QByteArray line = status.readLine(); !line.isEmpty(); line = status.readLine()) {
+        if (line.startsWith("VmRSS:"))
+            return line.mid(6).trimmed().split(' ').value(0).toLong();
+    }
+    return -1;
+}
+
+// A TCP channel at full speed reports reads of 1 MiB, one batch per loop turn, and the form
+// counts each in its label: a text made after each read's bytes, which keeps the heap's top busy.
+void reportFullReads(Pane &pane, const QString &title, bool logFile)
+{
+    const QByteArray bytes = payload(fullReadSize);
+    pane.writeLog->setChecked(logFile);
+    pane.logger.clear();
+    QCoreApplication::processEvents();
+    const long before = residentKiB();
+    QElapsedTimer clock;
+    clock.start();
+    for (int i = 0; i < fullReadCount; ++i) {
+        {
+            const ReportBatch batch;
+            pane.logger.output(title, bytes.constData(), static_cast<quint32>(bytes.size()));
+        }
+        pane.received->setNum((i + 1) * fullReadSize);
+        QCoreApplication::processEvents();
+    }
+    const double perSecond = fullReadCount * nsPerSecond / clock.nsecsElapsed();
+    const long kept = residentKiB();
+    pane.logger.clear();
+    QCoreApplication::processEvents();
+    const long cleared = residentKiB();
+    std::printf("%d reads of 1 MiB, one a loop turn, log file %s: %.1f entries/s; resident memory "
+                "%ld MiB before, %ld MiB with them in the list, %ld MiB after Clear.\n",
+                fullReadCount, logFile ? "on" : "off", perSecond, before / 1024, kept / 1024,
+                cleared / 1024);
 }
 
 } // namespace
@@ -229,11 +283,14 @@ int main(int argc, char **argv)
                 "flood at the expected rate", flatOut.constData(), " longest", "list");
     std::printf("%-26s %9s %-15s %9s %9s %-15s %9s %-15s %-15s %s\n", "entries", "entries/s",
                 " turn cpu/wall", "offered/s", "kept up/s", " turn cpu/wall", "entries/s",
-                " turn cpu/wall", " entry cpu/wall", "entries");
+                " turn cpu/wall", " batch cpu/wall", "entries");
     run("64-byte dumps", dump(smallDump), smallRate);
     run("messages", message, smallRate);
     run("64 KiB dumps", dump(largeDump), largeRate);
     pane.writeLog->setChecked(true);
     run("64-byte dumps, log file on", dump(smallDump), smallRate);
+    std::printf("\n");
+    reportFullReads(pane, title, false);
+    reportFullReads(pane, title, true);
     return 0;
 }
