@@ -8,10 +8,12 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QScopedValueRollback>
+#include <QTimer>
 
 namespace {
 
 constexpr qint64 drainSlice = 20; // milliseconds of datagrams read before the window's turn
+constexpr int gatherInterval = 20; // milliseconds queued datagrams wait to be reported together
 constexpr qint64 sendBacklogLimit = 4 * 1024 * 1024; // bytes waiting for the peer; more refuse
 
 // The buffer as text, up to its first zero byte.
@@ -374,8 +376,10 @@ void ClientSktUdp::sendDatagrams(QUdpSocket &socket, const QHostAddress &to, qui
 
 void ClientSktUdp::newData()
 {
+    // What a reader queued is taken a moment later, with whatever follows it meanwhile: a
+    // device sending a thousand datagrams a second costs the window fifty turns, not a thousand.
     if (auto *reader = qobject_cast<DatagramReader *>(sender()))
-        takeWaiting(*reader);
+        QTimer::singleShot(gatherInterval, this, [this, reader] { takeWaiting(*reader); });
     else if (auto *socket = qobject_cast<QUdpSocket *>(sender()))
         readWaiting(*socket);
 }

@@ -13,6 +13,7 @@
 namespace {
 
 constexpr qint64 datagramOverhead = 96; // bytes a queued datagram costs beyond its payload
+constexpr int receiveBufferSize = 8 * 1024 * 1024; // bytes asked of the system, which may cap it
 
 // Its socket lives and dies on the thread, reading through the duplicate descriptor it owns.
 class ReaderThread : public QThread
@@ -36,6 +37,8 @@ protected:
             qCDebug(lcChannel) << "reader could not take the socket:" << reading.errorString();
             return;
         }
+        // Room for bursts the thread cannot take at once, as far as the system allows.
+        reading.setSocketOption(QAbstractSocket::ReceiveBufferSizeSocketOption, receiveBufferSize);
         connect(&reading, &QUdpSocket::readyRead, &reading, [this, &reading] { m_drain(reading); });
         m_drain(reading); // what came before the thread ran
         exec();
