@@ -13,7 +13,7 @@
 namespace {
 
 constexpr qint64 drainSlice = 20; // milliseconds of datagrams read before the window's turn
-constexpr int gatherInterval = 20; // milliseconds queued datagrams wait to be reported together
+constexpr int gatherInterval = 40; // milliseconds queued datagrams wait to be reported together
 constexpr qint64 sendBacklogLimit = 4 * 1024 * 1024; // bytes waiting for the peer; more refuse
 
 // The buffer as text, up to its first zero byte.
