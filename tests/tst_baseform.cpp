@@ -127,6 +127,7 @@ private slots:
     void clear();
     void sendRow_data();
     void sendRow();
+    void enterSendsItsRow();
     void focusKeys_data();
     void focusKeys();
     void f4SelectsTheDetailView();
@@ -300,6 +301,16 @@ void TestBaseForm::sendRow()
     QCOMPARE(m_form->sent[0].data, text.toUtf8());
     QCOMPARE(m_form->sent[0].encoding, encoding);
     QCOMPARE(m_form->sent[0].show, true);
+}
+
+void TestBaseForm::enterSendsItsRow()
+{
+    for (int row = 0; row < rowCount; ++row) {
+        m_form->sent.clear();
+        QTest::keyClick(m_form->edits[row], Qt::Key_Return);
+        QCOMPARE(m_form->sent.size(), 1);
+        QCOMPARE(m_form->sent.first().data, QStringLiteral("row %1").arg(row).toUtf8());
+    }
 }
 
 void TestBaseForm::focusKeys_data()

@@ -207,6 +207,8 @@ private slots:
     void connectSwitchAndDisconnect();
     void jsonOffWhileConnected();
     void peerCloseLeavesLostState();
+    void lostStateShows();
+    void enterInTimedRowSendsNothing();
     void udpLossInsideSend();
     void autoSendRuns_data();
     void autoSendRuns();
@@ -782,6 +784,50 @@ void TestClientForm::peerCloseLeavesLostState()
     page.click("btnTcp");
     QCOMPARE(page.state(), idle);
     QCOMPARE(page.log(), before);
+}
+
+// The lost state looks connected; the pressed toggle says otherwise until a click leaves it.
+void TestClientForm::lostStateShows()
+{
+    LinkedPage page;
+    QVERIFY(page.peersReady());
+    const QColor usual = page.button("btnTcp")->palette().color(QPalette::Button);
+    page.connectTcp();
+    QTRY_COMPARE(page.tcpPeer.connections.size(), 1);
+    QCOMPARE(page.button("btnTcp")->palette().color(QPalette::Button), usual);
+    QCOMPARE(page.button("btnTcp")->toolTip(), QString());
+
+    page.tcpPeer.connections.first()->close();
+    QTRY_COMPARE(page.logged("MSG TCP connection closed!"), 1);
+    QCOMPARE(page.state(), tcpConnected);
+    QVERIFY(page.button("btnTcp")->palette().color(QPalette::Button) != usual);
+    QCOMPARE(page.button("btnTcp")->toolTip(), QString("The connection was lost: click to reset."));
+    QCOMPARE(page.button("btnUdp")->toolTip(), QString());
+
+    page.click("btnTcp");
+    QCOMPARE(page.state(), idle);
+    QCOMPARE(page.button("btnTcp")->palette().color(QPalette::Button), usual);
+    QCOMPARE(page.button("btnTcp")->toolTip(), QString());
+}
+
+// Enter in a send row sends it (the base form's rows); the timed row has no send of its own.
+void TestClientForm::enterInTimedRowSendsNothing()
+{
+    LinkedPage page;
+    QVERIFY(page.peersReady());
+    page.click("checkBoxRaw");
+    page.setText("autoSendBuf", QString());
+    page.connectUdp();
+    QTRY_COMPARE(page.udpPeer.received.size(), 1);
+
+    page.setText("autoSendBuf", "[41]");
+    const QString startLabel = page.button("autoSend")->text();
+    QTest::keyClick(page.widget("autoSendBuf"), Qt::Key_Return);
+    page.setText("edtBuf3", "[42]");
+    QTest::keyClick(page.widget("edtBuf3"), Qt::Key_Return);
+    QTRY_COMPARE(page.udpPeer.payloads().size(), 2);
+    QCOMPARE(page.udpPeer.payloads().last(), QByteArray("B"));
+    QCOMPARE(page.button("autoSend")->text(), startLabel);
 }
 
 // A datagram larger than UDP allows makes the channel close inside the send, while the form

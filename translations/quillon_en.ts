@@ -332,6 +332,10 @@
         <translation>device ip is invalid!</translation>
     </message>
     <message>
+        <source>The connection was lost: click to reset.</source>
+        <translation>The connection was lost: click to reset.</translation>
+    </message>
+    <message>
         <source>TCP Control</source>
         <translation>TCP control</translation>
     </message>

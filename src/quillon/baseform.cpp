@@ -109,6 +109,8 @@ void BaseForm::addSendRow(int index, QLineEdit *edit, QAbstractButton *button, Q
     button->setProperty(selectorProperty, pointerValue(selector));
     // A click emits released() before clicked().
     connect(button, &QAbstractButton::released, this, QOverload<>::of(&BaseForm::send));
+    // Enter in the row does what its button does.
+    connect(edit, &QLineEdit::returnPressed, button, &QAbstractButton::click);
     const int digit = Qt::Key_0 + index;
     addClickKey(button, Qt::CTRL | digit);
     addFocusKey(edit, Qt::ALT | digit);

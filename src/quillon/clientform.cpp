@@ -7,7 +7,9 @@
 #include "trace.h"
 #include "ui_clientform.h"
 
+#include <QColor>
 #include <QHostAddress>
+#include <QPalette>
 #include <QTimer>
 
 #include <mutex>
@@ -18,6 +20,7 @@ namespace {
 // The encoding text of a buffer in the send-buffer syntax, which is never wrapped.
 const QString rawEncoding = QStringLiteral("RAW");
 constexpr std::chrono::milliseconds sendLockWait(1000); // a send or broadcast waits for the lock
+const QColor lostColour(0xF0, 0xA0, 0x30); // the toggle of a connection that is gone: amber
 
 bool isDeviceAddress(const QString &text)
 {
@@ -127,6 +130,7 @@ void ClientForm::trigger(bool checked)
         return;
     }
     closeChannel();
+    showLost(false);
     for (QWidget *control : std::initializer_list<QWidget *> {ui->cmbAddr, ui->cmbPort,
                                                               ui->searchBtn, ui->searchAndInfoBtn})
         control->setEnabled(!checked);
@@ -194,21 +198,40 @@ void ClientForm::closeChannel()
         autoSend();
 }
 
-// A channel reports that it is closed. The toggles stay as they are until the user clicks one.
+// A channel reports that it is closed. The toggles stay as they are until the user clicks one,
+// but the pressed one shows that its connection is gone.
 void ClientForm::unpluged()
 {
     auto *source = qobject_cast<ClientSkt *>(sender());
     if (!source)
         return;
+    bool lost = false;
     {
         QMutexLocker locker(&lock());
         if (source == channel) {
             qCDebug(lcForm) << "channel lost";
             channel = nullptr;
+            lost = true;
         }
     }
+    if (lost)
+        showLost(true);
     source->disconnect(this);
     source->deleteLater();
+}
+
+// The lost state looks connected but is not: the pressed toggle takes a warning colour and says
+// what a click does. Leaving the state takes both away.
+void ClientForm::showLost(bool lost)
+{
+    for (QAbstractButton *toggle : {ui->btnTcp, ui->btnUdp}) {
+        const bool marked = lost && toggle->isChecked();
+        QPalette palette;
+        if (marked)
+            palette.setColor(QPalette::Button, lostColour);
+        toggle->setPalette(palette);
+        toggle->setToolTip(marked ? tr("The connection was lost: click to reset.") : QString());
+    }
 }
 
 // The "json" box. A change while connected drops the connection, as a new framing starts anew.

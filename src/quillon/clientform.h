@@ -80,6 +80,7 @@ private:
     bool openChannel(bool tcp);
     void closeChannel();
     bool hasChannel() const;
+    void showLost(bool lost);
     bool wrapsFor(const QString &encoding) const;
     void setAutoSendRunning(bool running);
     void createFinder();
