@@ -1,6 +1,8 @@
 # The two commands of the README: `make run` and `make test`.
 JOBS ?= $(shell nproc)
 FUZZ_SECONDS ?= 60
+# No "Entering directory" lines from the builds' own makes.
+MAKEFLAGS += --no-print-directory
 
 .PHONY: run test fuzz bench build build-sanitize setup
 
@@ -25,8 +27,7 @@ run: build
 # not, so that a newer compiler's new warning never stops someone building it.
 test: CMAKE_OPTIONS = -DQUILLON_WERROR=ON
 test: build build-sanitize
-	tools/isolated ctest --preset default -j $(JOBS)
-	tools/isolated ctest --preset sanitize -j $(JOBS)
+	@JOBS=$(JOBS) tools/run-tests default sanitize
 
 # Each fuzz target for FUZZ_SECONDS; prints executions, coverage and findings per target.
 fuzz: build-sanitize
