@@ -3,7 +3,9 @@
 #include "notepadform.h"
 #include "quillon.h"
 
+#include <QCloseEvent>
 #include <QDir>
+#include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QProcess>
 #include <QSignalSpy>
@@ -61,6 +63,7 @@ private slots:
     void fontRule_data();
     void fontRule();
     void mainWindow();
+    void closingTheWindowSavesTheWorkbench();
     void noteTextReachesNotepadFirst();
     void f10TogglesStayOnTop();
     void f1OpensHelpModally();
@@ -422,6 +425,18 @@ void TestQuillon::f1OpensHelpModally()
     QVERIFY(qobject_cast<HelpForm *>(modal));
     QCOMPARE(modal->parentWidget(), &window);
     QVERIFY(closedByF1);
+}
+
+// After build(): the main window's close keeps what the page holds for the next start.
+void TestQuillon::closingTheWindowSavesTheWorkbench()
+{
+    auto *row = m_app.mainWindow().findChild<QLineEdit *>(QStringLiteral("edtBuf1"));
+    QVERIFY(row);
+    row->setText(QStringLiteral("[de ad]"));
+    QCloseEvent close;
+    QCoreApplication::sendEvent(&m_app.mainWindow(), &close);
+    QCOMPARE(settingsValue(QStringLiteral("workbench"), QStringLiteral("/edtBuf1"), QString()),
+             QStringLiteral("[de ad]"));
 }
 
 int main(int argc, char *argv[])

@@ -3,6 +3,7 @@
 #include "clientform.h"
 #include "helpform.h"
 #include "notepadform.h"
+#include "workbenchstate.h"
 
 #include <QFontDatabase>
 #include <QShortcut>
@@ -123,9 +124,20 @@ bool Quillon::build()
     layout->addWidget(tabs);
     m_tabs = tabs;
 
-    if (!clientForm->init())
+    if (!clientForm->init() || !notepad->init())
         return false;
-    return notepad->init();
+    WorkbenchState::restore(*clientForm, m_mainWindow);
+    m_page = clientForm;
+    m_mainWindow.installEventFilter(this);
+    return true;
+}
+
+// The main window closing keeps what the user left in the workbench for the next start.
+bool Quillon::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == &m_mainWindow && event->type() == QEvent::Close && m_page)
+        WorkbenchState::save(*m_page, m_mainWindow);
+    return QApplication::eventFilter(watched, event);
 }
 
 void Quillon::ontop()

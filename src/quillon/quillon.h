@@ -6,6 +6,7 @@
 #include <QMainWindow>
 #include <QTranslator>
 
+class ClientForm;
 class QTabWidget;
 
 class Quillon : public QApplication
@@ -21,6 +22,9 @@ public:
 
     QMainWindow &mainWindow() { return m_mainWindow; }
 
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
 private slots:
     void ontop();
     void showNote();
@@ -29,4 +33,5 @@ private:
     QMainWindow m_mainWindow;
     QTranslator m_translator;
     QTabWidget *m_tabs = nullptr; // owned by the main window
+    ClientForm *m_page = nullptr; // owned by the main window; set once the page is built
 };
