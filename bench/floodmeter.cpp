@@ -111,6 +111,8 @@ QString FloodMeter::work(const QString &verb, QWidget *widget, const QString &te
             button->click();
     } else if (verb == QLatin1String("click") && button) {
         button->click();
+    } else if (verb == QLatin1String("close") && combo) {
+        combo->hidePopup();
     } else if (verb == QLatin1String("set") && combo) {
         combo->setEditText(text);
     } else if (verb == QLatin1String("set") && edit) {

@@ -23,6 +23,7 @@ class QWidget;
 //   TAG check NAME      ticks a check box by clicking it, as its shortcut does    -> TAG ok
 //   TAG click NAME      clicks a button                                           -> TAG ok
 //   TAG set NAME TEXT   types into a combo box or line edit                       -> TAG ok
+//   TAG close NAME      closes a combo box's open list                            -> TAG ok
 //   TAG quit            ends the program's event loop                             -> TAG ok
 // A widget that is not there answers "TAG missing NAME"; anything else "TAG unknown".
 class FloodMeter : public QObject
