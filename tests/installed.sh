@@ -27,6 +27,10 @@ deb)
                  'Depends: .*libqt5network5' 'Depends: .*fonts-wqy-zenhei'; do
         grep -q "^ $field" "$root/info" || fail "package field $field"
     done
+    # Debian's own checker: any error fails, warnings are printed.
+    allow_root=()
+    [[ $(id -u) == 0 ]] && allow_root=(--allow-root)
+    lintian "${allow_root[@]}" --fail-on error "$deb" >&2 || fail "lintian"
     dpkg-deb -x "$deb" "$root" ;;
 *)
     fail "unknown mode $mode" ;;
