@@ -1,17 +1,29 @@
 #include "n2cform.h"
 
+#include "elidingcombostyle.h"
+#include "labelelider.h"
 #include "n2cprotocol.h"
 #include "n2ctrace.h"
 #include "ui_n2cform.h"
 
+#include <QDeadlineTimer>
+#include <QListView>
 #include <QMessageBox>
 #include <QNetworkInterface>
+#include <QStandardItemModel>
+
+#include <utility>
 
 using namespace N2cProtocol;
 
 namespace {
 
 constexpr int otherMode = 4; // pluginBox item "其他", the empty plug-in name
+
+// Datagrams are handled for this long at most before the event loop gets its turn, so that
+// painting, input and timers wait no longer than that for a flood.
+constexpr int readSliceMs = 5;
+constexpr int datagramRoom = 65536; // bytes: any UDP datagram fits
 
 // What the window says when a converter acknowledges a command.
 struct Acknowledgement
@@ -45,6 +57,13 @@ N2CForm::N2CForm(QWidget *parent)
     , ui(new Ui::n2cform)
 {
     ui->setupUi(this);
+    uuidLine = new LabelElider(ui->macLabel);
+    ipLine = new LabelElider(ui->ipLabel);
+    versionLine = new LabelElider(ui->versionLabel);
+    ElidingComboStyle::install(ui->uuidBox);
+    // Every row one line high: the list lays out thousands of converters without asking each.
+    if (auto *list = qobject_cast<QListView *>(ui->uuidBox->view()))
+        list->setUniformItemSizes(true);
 
     connect(&socket, &QUdpSocket::readyRead, this, &N2CForm::onRecvData);
     connect(ui->searchBtn, &QPushButton::clicked, this, &N2CForm::search);
@@ -92,6 +111,7 @@ void N2CForm::search()
 {
     qCDebug(lcN2c) << "search";
     devices.clear();
+    listedUuids.clear();
     ui->uuidBox->clear();
     sendData(infoQuery, QHostAddress::Broadcast, converterPort);
     ui->configGroup->setEnabled(false);
@@ -100,16 +120,43 @@ void N2CForm::search()
 
 void N2CForm::onRecvData()
 {
-    // Every pending datagram is read here: readyRead does not come again for those waiting.
-    while (socket.hasPendingDatagrams()) {
-        QByteArray datagram(qMax<qint64>(socket.pendingDatagramSize(), 0), Qt::Uninitialized);
+    // Reads until a read finds nothing: that read turns the read notification back on, also
+    // when readyRead came for datagrams a queued call has read meanwhile (left off, the socket
+    // would go deaf). After a slice of work the event loop gets its turn first.
+    const QDeadlineTimer slice(readSliceMs, Qt::PreciseTimer);
+    for (;;) {
+        // With nothing waiting there is room for a datagram that comes before the read.
+        const qint64 pending = socket.pendingDatagramSize();
+        QByteArray datagram(pending < 0 ? datagramRoom : pending, Qt::Uninitialized);
         QHostAddress sender;
         const qint64 size = socket.readDatagram(datagram.data(), datagram.size(), &sender);
-        if (size < 0)
-            return; // the read notification is back on; a datagram still waiting raises it
+        if (size < 0) {
+            openBoxesDue(); // nothing waits any more
+            break;
+        }
         if (size > 0)
             handleDatagram(datagram.left(size), sender);
+        if (slice.hasExpired()) {
+            readOnLater();
+            break;
+        }
     }
+    openListForNew();
+}
+
+// The event loop gets its turn, then reading goes on without waiting for another datagram.
+void N2CForm::readOnLater()
+{
+    if (readQueued)
+        return;
+    readQueued = true;
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            readQueued = false;
+            onRecvData();
+        },
+        Qt::QueuedConnection);
 }
 
 void N2CForm::handleDatagram(const QByteArray &datagram, const QHostAddress &sender)
@@ -132,12 +179,12 @@ void N2CForm::listConverter(const Answer &answer)
 {
     qCDebug(lcN2c) << answer.arg;
     if (!isListed(answer.uuid)) {
-        ui->uuidBox->addItem(answer.uuid);
-        ui->uuidBox->showPopup();
+        appendUuidItem(answer.uuid);
+        newListed = true; // the drop-down opens once the datagrams waiting are handled
     }
     devices.insert(answer.uuid, answer.record);
     // Another converter's answer must not put back the baud and mode the user is choosing.
-    if (answer.uuid == ui->uuidBox->currentText())
+    if (answer.uuid == currentUuid())
         showCurrentDevice();
     ui->configGroup->setEnabled(true);
     ui->systemGroup->setEnabled(true);
@@ -148,10 +195,40 @@ QStringList N2CForm::deviceUuids() const
     return devices.keys();
 }
 
+// The item shows the UUID as one line and whole in its tooltip, and keeps it as it came for
+// the lookups: two UUIDs never show alike, but the one sent is the one used.
+void N2CForm::appendUuidItem(const QString &uuid)
+{
+    const QString line = oneLineText(uuid);
+    auto *item = new QStandardItem(line);
+    item->setData(uuid, Qt::UserRole);
+    item->setToolTip(wholeLineTip(line));
+    // One insertion with every role set: the box takes the item, and the first one becomes
+    // current, only once it is complete.
+    qobject_cast<QStandardItemModel *>(ui->uuidBox->model())->appendRow(item);
+    listedUuids.insert(uuid);
+}
+
 bool N2CForm::isListed(const QString &uuid) const
 {
     // UUIDs compare exactly, as the keys of devices do.
-    return ui->uuidBox->findText(uuid, Qt::MatchExactly | Qt::MatchCaseSensitive) >= 0;
+    return listedUuids.contains(uuid);
+}
+
+// Each newly found converter pops the list open: once for all the datagrams handled in one
+// go, and only while it is closed, since opening it lays out the whole list again.
+void N2CForm::openListForNew()
+{
+    if (!newListed)
+        return;
+    newListed = false;
+    if (!ui->uuidBox->view()->isVisible())
+        ui->uuidBox->showPopup();
+}
+
+QString N2CForm::currentUuid() const
+{
+    return ui->uuidBox->currentData().toString();
 }
 
 void N2CForm::acknowledge(const QString &call)
@@ -162,8 +239,18 @@ void N2CForm::acknowledge(const QString &call)
         if (ackBoxes >= ackBoxLimit)
             return;
         ++ackBoxes;
-        // Opened from the event loop, not from the socket's handler, so that the socket keeps
-        // receiving while the box is open.
+        boxesDue.append(int(&ack - acknowledgements));
+        return;
+    }
+}
+
+// Opened from the event loop, not from the socket's handler, so that the socket keeps receiving
+// while a box is open; and once every datagram waiting is read, so that the limit holds for a
+// whole burst however many slices it takes to read.
+void N2CForm::openBoxesDue()
+{
+    for (const int row : std::exchange(boxesDue, {})) {
+        const Acknowledgement &ack = acknowledgements[row];
         QMetaObject::invokeMethod(
             this,
             [this, ack] {
@@ -171,16 +258,15 @@ void N2CForm::acknowledge(const QString &call)
                 --ackBoxes;
             },
             Qt::QueuedConnection);
-        return;
     }
 }
 
 void N2CForm::showCurrentDevice()
 {
-    const RecordTexts record = recordTexts(devices.value(ui->uuidBox->currentText()));
-    ui->macLabel->setText(record.uuid);
-    ui->ipLabel->setText(record.ip);
-    ui->versionLabel->setText(record.version);
+    const RecordTexts record = recordTexts(devices.value(currentUuid()));
+    uuidLine->setText(record.uuid);
+    ipLine->setText(record.ip);
+    versionLine->setText(record.version);
     const int baud = ui->baudBox->findText(record.baud);
     if (baud >= 0)
         ui->baudBox->setCurrentIndex(baud);
@@ -223,6 +309,6 @@ void N2CForm::factory()
 // Commands go to the address of the converter selected in uuidBox.
 void N2CForm::sendToCurrent(const QByteArray &request)
 {
-    const QString ip = recordTexts(devices.value(ui->uuidBox->currentText())).ip;
+    const QString ip = recordTexts(devices.value(currentUuid())).ip;
     sendData(request, QHostAddress(ip), converterPort);
 }

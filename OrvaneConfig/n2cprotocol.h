@@ -65,4 +65,10 @@ struct RecordTexts
 
 RecordTexts recordTexts(const QJsonObject &record);
 
+// A text from the wire as one line of the window shows it: control and invisible format
+// characters, line and paragraph separators and unpaired surrogates are written as escapes
+// (\n, \r, \t, \u202E, \U000E0001) instead of acting, and a backslash as \\, so that no two texts
+// look alike.
+QString oneLineText(const QString &text);
+
 } // namespace N2cProtocol

@@ -2,9 +2,12 @@
 // "ack" text says; a record's "ip" is the sender's dotted address, its UUID the "arg" object's
 // "uuid" string, and the window's texts of it read back. The same bytes, as a baud (the first
 // four) and a plug-in name, make an n2c.set request that reads back as built, its keys in order.
+// Any text (the bytes as UTF-8 and as UTF-16, and a record's texts) made one line holds no
+// character that acts unseen and reads back whole.
 #include "fuzzcheck.h"
 #include "n2cprotocol.h"
 
+#include <QHash>
 #include <QHostAddress>
 #include <QJsonDocument>
 
@@ -28,6 +31,69 @@ bool readsBack(const QString &text, double number)
     bool ok = false;
     const double back = text.toDouble(&ok);
     return ok && (back == number || std::fabs(back - number) <= std::fabs(number) * 5e-6);
+}
+
+bool actsUnseen(uint code)
+{
+    switch (QChar::category(code)) {
+    case QChar::Other_Control:
+    case QChar::Other_Format:
+    case QChar::Separator_Line:
+    case QChar::Separator_Paragraph:
+    case QChar::Other_Surrogate:
+        return true;
+    default:
+        return false;
+    }
+}
+
+// The text a one-line text was made from; false for a backslash that starts no escape.
+bool readBack(const QString &line, QString &text)
+{
+    static const QHash<QChar, QChar> named {{QLatin1Char('\\'), QLatin1Char('\\')},
+                                            {QLatin1Char('n'), QLatin1Char('\n')},
+                                            {QLatin1Char('r'), QLatin1Char('\r')},
+                                            {QLatin1Char('t'), QLatin1Char('\t')}};
+    text.clear();
+    for (int i = 0; i < line.size(); ++i) {
+        if (line.at(i) != QLatin1Char('\\')) {
+            text += line.at(i);
+            continue;
+        }
+        const QChar kind = ++i < line.size() ? line.at(i) : QChar();
+        if (named.contains(kind)) {
+            text += named.value(kind);
+            continue;
+        }
+        const int digits = kind == QLatin1Char('u') ? 4 : kind == QLatin1Char('U') ? 8 : 0;
+        const QString hex = line.mid(i + 1, digits);
+        bool ok = false;
+        const uint code = hex.toUInt(&ok, 16);
+        if (digits == 0 || hex.size() != digits || !ok)
+            return false;
+        if (QChar::requiresSurrogates(code))
+            text += QString::fromUcs4(&code, 1);
+        else
+            text += QChar(code);
+        i += digits;
+    }
+    return true;
+}
+
+void checkOneLine(const QString &text)
+{
+    const QString line = N2cProtocol::oneLineText(text);
+    for (int i = 0; i < line.size(); ++i) {
+        const QChar unit = line.at(i);
+        const bool pair
+            = unit.isHighSurrogate() && i + 1 < line.size() && line.at(i + 1).isLowSurrogate();
+        const uint code = pair ? QChar::surrogateToUcs4(unit, line.at(i + 1)) : unit.unicode();
+        require(!actsUnseen(code), "a one-line text holds no character that acts unseen");
+        if (pair)
+            ++i;
+    }
+    QString back;
+    require(readBack(line, back) && back == text, "a one-line text reads back whole");
 }
 
 void checkRecord(const Answer &answer, const QJsonObject &arg, const Sender &sender)
@@ -54,6 +120,8 @@ void checkRecord(const Answer &answer, const QJsonObject &arg, const Sender &sen
     require(readsBack(texts.version.chopped(suffix.size()),
                       arg.value(QLatin1String("appVersion")).toDouble()),
             "the version starts with the application version");
+    checkOneLine(texts.uuid);
+    checkOneLine(texts.version);
 }
 
 void checkAnswer(const QByteArray &datagram)
@@ -109,7 +177,11 @@ void checkSetRequest(const uint8_t *data, size_t size)
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
-    checkAnswer(QByteArray(reinterpret_cast<const char *>(data), int(size)));
+    const QByteArray bytes(reinterpret_cast<const char *>(data), int(size));
+    checkAnswer(bytes);
     checkSetRequest(data, size);
+    checkOneLine(QString::fromUtf8(bytes));
+    checkOneLine(QString::fromUtf16(reinterpret_cast<const char16_t *>(bytes.constData()),
+                                    bytes.size() / 2));
     return 0;
 }

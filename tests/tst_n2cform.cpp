@@ -5,14 +5,20 @@
 #include <QAbstractItemView>
 #include <QComboBox>
 #include <QGroupBox>
+#include <QHash>
 #include <QImage>
 #include <QJsonDocument>
 #include <QLabel>
+#include <QLayout>
 #include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QProcess>
 #include <QPushButton>
+#include <QScreen>
 #include <QTemporaryDir>
+#include <QTextDocument>
+#include <QThread>
+#include <QToolTip>
 #include <QUdpSocket>
 #include <QtTest>
 
@@ -186,6 +192,81 @@ private:
     QtMessageHandler previous = nullptr;
 };
 
+// A label shows a line on one line: whole when it fits, else elided to the label's width with
+// the whole line in its tooltip.
+void verifyShowsLine(const QLabel *label, const QString &line)
+{
+    const QString text = label->text();
+    const QByteArray name = label->objectName().toLatin1();
+    QVERIFY2(!text.contains('\n'), name);
+    QVERIFY2(label->fontMetrics().horizontalAdvance(text) <= label->contentsRect().width(), name);
+    if (text == line) {
+        QVERIFY2(label->toolTip().isEmpty(), name);
+        return;
+    }
+    QVERIFY2(text.endsWith(QChar(0x2026)), name); // the ellipsis
+    QVERIFY2(line.startsWith(text.chopped(1)), name);
+    QTextDocument tip;
+    tip.setHtml(label->toolTip());
+    QCOMPARE(tip.toPlainText().remove('\n'), line);
+
+    // Shown, the tooltip is no wider than the screen.
+    QToolTip::showText(label->mapToGlobal(QPoint()), label->toolTip(), const_cast<QLabel *>(label));
+    const QWidgetList windows = QApplication::topLevelWidgets();
+    const auto shown = std::find_if(windows.cbegin(), windows.cend(), [](const QWidget *window) {
+        return window->objectName() == "qtooltip_label" && window->isVisible();
+    });
+    QVERIFY2(shown != windows.cend(), name);
+    QVERIFY2((*shown)->width() <= (*shown)->screen()->geometry().width(), name);
+    QToolTip::hideText();
+}
+
+// Watches a combo box's drop-down list: how often it opens, and how often it is raised over the
+// window, as each call that opens it does, open or not.
+class ListWatcher : public QObject
+{
+public:
+    explicit ListWatcher(QComboBox *box)
+        : QObject(box)
+    {
+        box->view()->window()->installEventFilter(this);
+    }
+
+    int openings = 0;
+    int raises = 0;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        openings += event->type() == QEvent::Show;
+        raises += event->type() == QEvent::ZOrderChange;
+        return QObject::eventFilter(watched, event);
+    }
+};
+
+// Turns the trace on and makes each of its lines take three milliseconds while it lives: a
+// window with work to do.
+class SlowTrace
+{
+public:
+    SlowTrace()
+    {
+        QLoggingCategory::setFilterRules("orvaneconfig.n2c.debug=true");
+        previous = qInstallMessageHandler(
+            [](QtMsgType, const QMessageLogContext &, const QString &) { QThread::msleep(3); });
+    }
+    ~SlowTrace()
+    {
+        qInstallMessageHandler(previous);
+        QLoggingCategory::setFilterRules(QString());
+    }
+    SlowTrace(const SlowTrace &) = delete;
+    SlowTrace &operator=(const SlowTrace &) = delete;
+
+private:
+    QtMessageHandler previous = nullptr;
+};
+
 } // namespace
 
 class TestN2CForm : public QObject
@@ -204,6 +285,9 @@ private slots:
     void sameUuidOnce();
     void eachUuidOnce_data();
     void eachUuidOnce();
+    void floodListsEachUuidOnce();
+    void listOpensOncePerBurst();
+    void busyWindowKeepsListening();
     void searchEmptiesList();
     void setRequest_data();
     void setRequest();
@@ -218,6 +302,11 @@ private slots:
     void strayDatagrams_data();
     void strayDatagrams();
     void labelsShowPlainText();
+    void hostileTextsKeepWindow_data();
+    void hostileTextsKeepWindow();
+    void controlCharactersShown_data();
+    void controlCharactersShown();
+    void lookAlikeUuidsApart();
     void traceLines();
     void failedSendTraced();
 
@@ -556,6 +645,109 @@ void TestN2CForm::eachUuidOnce()
     }
 }
 
+// A flood of new and repeated UUIDs, many of them handled in one go: each is listed once, in the
+// order of first answers, and devices holds each one's latest record. A search forgets them.
+void TestN2CForm::floodListsEachUuidOnce()
+{
+    constexpr int batches = 25;
+    constexpr int batchSize = 40; // answers sent at once: far fewer than the socket buffer holds
+
+    QVERIFY(listed());
+    QStringList items {firstUuid};
+    QHash<QString, int> latest; // the number of each UUID's last answer, its ROM version
+    for (int answer = 0; answer < batches * batchSize; ++answer) {
+        // Every other answer repeats a UUID listed before, the converter's own among them.
+        const QString uuid
+            = answer % 2 ? items[answer * 7 % items.size()] : QString("u%1").arg(answer);
+        if (!items.contains(uuid))
+            items.append(uuid);
+        latest[uuid] = answer;
+        inject(infoAnswer({{"uuid", uuid}, {"romVersion", QString::number(answer)}}));
+        if (answer % batchSize == batchSize - 1)
+            QTRY_COMPARE(combo("uuidBox")->count(), items.size());
+    }
+    // Answers from one socket are handled in the order sent: once the last is listed, all are.
+    inject(infoAnswer({{"uuid", "last"}}));
+    items.append("last");
+    QTRY_COMPARE(uuidItems(), items);
+
+    QStringList sorted = items;
+    sorted.sort();
+    QCOMPARE(form->deviceUuids(), sorted);
+    for (const int i : {1, 2, int(items.size()) / 2, int(items.size()) - 2}) {
+        combo("uuidBox")->setCurrentIndex(i);
+        QCOMPARE(label("versionLabel")->text(), QString("0(%1)").arg(latest[items[i]]));
+    }
+
+    // After a search a UUID listed before is listed afresh, and once.
+    QTest::mouseClick(button("searchBtn"), Qt::LeftButton);
+    for (const char *uuid : {"u0", "u0", "after"})
+        inject(infoAnswer({{"uuid", uuid}}));
+    QTRY_COMPARE(uuidItems().size(), 3); // with the converter's answer to the search
+    QCOMPARE(uuidItems().count("u0"), 1);
+    QVERIFY(uuidItems().contains(firstUuid));
+}
+
+// The drop-down list opens once for a burst of new converters, not once for each, and is left
+// alone while it is open; closed, it stays so for a converter already listed.
+void TestN2CForm::listOpensOncePerBurst()
+{
+    QVERIFY(listed()); // which closes the list the first answer opened
+    const auto *list = new ListWatcher(combo("uuidBox"));
+    QStringList items {firstUuid};
+    const auto burst = [this, &items](const QString &name, int count) {
+        for (int i = 0; i < count; ++i) {
+            items.append(QString("%1 %2").arg(name).arg(i));
+            inject(infoAnswer({{"uuid", items.last()}}));
+        }
+    };
+
+    burst("burst", 50);
+    QTRY_COMPARE(uuidItems(), items);
+    QCOMPARE(list->openings, 1);
+    const int raisesByOpening = list->raises;
+
+    burst("while open", 20);
+    QTRY_COMPARE(uuidItems(), items);
+    QCOMPARE(list->openings, 1);
+    QCOMPARE(list->raises, raisesByOpening);
+
+    combo("uuidBox")->hidePopup();
+    inject(infoAnswer({{"uuid", firstUuid}}));
+    QTRY_COMPARE(label("ipLabel")->text(), "127.0.0.1");
+    QVERIFY(!combo("uuidBox")->view()->isVisible());
+
+    // One new converter opens it as the burst of fifty did.
+    burst("closed", 1);
+    QTRY_COMPARE(uuidItems(), items);
+    QCOMPARE(list->openings, 2);
+    QCOMPARE(list->raises, 2 * raisesByOpening);
+}
+
+// A busy window takes a burst in slices of work, the event loop running in between: it lists
+// every answer, and the socket keeps listening afterwards.
+void TestN2CForm::busyWindowKeepsListening()
+{
+    QVERIFY(listed());
+    const SlowTrace busy;
+    QStringList items {firstUuid};
+    const auto send = [this, &items](const QString &uuid) {
+        items.append(uuid);
+        inject(infoAnswer({{"uuid", uuid}}));
+    };
+
+    // Each datagram takes longer than a slice: the queued calls and the socket's notifications
+    // take turns, and one of them reads the last datagram of a burst, as its length decides. The
+    // answer after the burst is listed only if the socket still listens.
+    for (int burst = 0; burst < 4; ++burst) {
+        for (int i = 0; i < 10 + burst; ++i)
+            send(QString("burst %1 answer %2").arg(burst).arg(i));
+        QTRY_COMPARE(uuidItems(), items);
+        send(QString("after burst %1").arg(burst));
+        QTRY_COMPARE(uuidItems(), items);
+    }
+}
+
 void TestN2CForm::searchEmptiesList()
 {
     QVERIFY(listed({"--baud", "19200"}));
@@ -832,12 +1024,138 @@ void TestN2CForm::labelsShowPlainText()
     const QString tag = QString("<img src=\"%1\">").arg(path);
 
     QVERIFY(listed({"--uuid", tag, "--rom", tag}));
+    // A tooltip is rich text: the whole text in it shows as text too.
+    for (const QString &tip : {label("macLabel")->toolTip(),
+                               combo("uuidBox")->itemData(0, Qt::ToolTipRole).toString()}) {
+        QTextDocument shown;
+        shown.setHtml(tip);
+        QCOMPARE(shown.toPlainText(), tag);
+    }
+    // The window no longer grows for a text: widened, it shows the tag whole.
+    form->resize(form->width() + form->fontMetrics().horizontalAdvance(tag), form->height());
     QCOMPARE(label("macLabel")->text(), tag);
     QCOMPARE(label("versionLabel")->text(), "1.5(" + tag + ")");
     for (const char *name : {"macLabel", "ipLabel", "versionLabel", "ip"}) {
         QCOMPARE(label(name)->textFormat(), Qt::PlainText);
         QVERIFY2(label(name)->sizeHint().height() < image.height(), name);
     }
+}
+
+void TestN2CForm::hostileTextsKeepWindow_data()
+{
+    QTest::addColumn<QString>("uuid");
+    QTest::addColumn<QString>("rom");
+    QTest::addColumn<QString>("uuidLine"); // the UUID as the window shows it
+    QTest::addColumn<QString>("versionLine");
+
+    const QString ws(30000, 'W');
+    const QString rom = "V2.0";
+    QTest::newRow("60 KB: 30,000 W then 15,000 line feeds")
+        << ws + QString(15000, '\n') << rom << ws + QString(R"(\n)").repeated(15000) << "1.5(V2.0)";
+    QTest::newRow("65,000 W on one line")
+        << QString(65000, 'W') << rom << QString(65000, 'W') << "1.5(V2.0)";
+    QTest::newRow("ROM version of 20,000 lines")
+        << firstUuid << QString("V\n").repeated(20000) << firstUuid
+        << "1.5(" + QString(R"(V\n)").repeated(20000) + ")";
+}
+
+// A converter whose texts are huge or many lines long becomes the current one: the window keeps
+// its size and its buttons, shows each text on one line elided to its label, whole in the
+// tooltip, and paints. What is stored and sent does not change.
+void TestN2CForm::hostileTextsKeepWindow()
+{
+    QFETCH(QString, uuid);
+    QFETCH(QString, rom);
+    QFETCH(QString, uuidLine);
+    QFETCH(QString, versionLine);
+
+    QVERIFY(startConverter({"--uuid", uuid, "--rom", rom}));
+    startForm();
+    const QSize size = form->size(); // as its layout made it when shown
+    QTRY_VERIFY(!label("ipLabel")->text().isEmpty());
+    QCoreApplication::sendPostedEvents(); // the layout requests of the new texts
+
+    QCOMPARE(form->size(), size);
+    const QSize least = form->layout()->totalMinimumSize();
+    QVERIFY2(least.width() <= size.width() && least.height() <= size.height(),
+             qPrintable(QString("%1 x %2").arg(least.width()).arg(least.height())));
+    for (const char *name : {"searchBtn", "configBtn", "uploadLogBtn", "updateBtn", "factoryBtn"}) {
+        const QRect place(button(name)->mapTo(form.get(), QPoint()), button(name)->size());
+        QVERIFY2(form->rect().contains(place), name);
+    }
+    verifyShowsLine(label("macLabel"), uuidLine);
+    verifyShowsLine(label("versionLabel"), versionLine);
+    if (QTest::currentTestFailed())
+        return;
+    QCOMPARE(combo("uuidBox")->itemText(0), uuidLine);
+    const QWidget *list = combo("uuidBox")->view()->window();
+    QVERIFY(list->isVisible());
+    QVERIFY(list->width() <= list->screen()->geometry().width());
+    QVERIFY(list->height() < form->height()); // one line a row
+    QVERIFY(!form->grab().isNull()); // paints every widget at the window's size
+
+    QCOMPARE(form->deviceUuids(), QStringList {uuid});
+    QCOMPARE(combo("uuidBox")->itemData(0).toString(), uuid);
+    QTest::mouseClick(button("uploadLogBtn"), Qt::LeftButton);
+    QVERIFY(waitReceived(2));
+    QCOMPARE(converter->received()[1].bytes, uploadLogRequest);
+    QCOMPARE(converter->received()[1].destination, converterAddress);
+    QTRY_COMPARE(boxes->seen.size(), 1);
+}
+
+void TestN2CForm::controlCharactersShown_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("line");
+
+    const struct
+    {
+        const char *name;
+        const char *text;
+        const char *line;
+    } rows[] = {
+        {"line feed", "a\nb", R"(a\nb)"},
+        {"carriage return, line feed", "a\r\nb", R"(a\r\nb)"},
+        {"tab", "a\tb", R"(a\tb)"},
+        {"right-to-left override", "\u202Eabc", R"(\u202Eabc)"},
+        {"zero-width space", "a\u200Bb", R"(a\u200Bb)"},
+        {"line and paragraph separators", "a\u2028b\u2029c", R"(a\u2028b\u2029c)"},
+        {"backslash", R"(a\b)", R"(a\\b)"},
+    };
+    for (const auto &row : rows)
+        QTest::newRow(row.name) << QString(row.text) << QString(row.line);
+    QTest::newRow("NUL") << QString(QChar(0)) + "a" << QString(R"(\u0000a)");
+}
+
+// Control and invisible format characters in a converter's texts are shown, not obeyed, in the
+// list and the labels; the record keeps them as they came.
+void TestN2CForm::controlCharactersShown()
+{
+    QFETCH(QString, text);
+    QFETCH(QString, line);
+
+    QVERIFY(listed());
+    inject(infoAnswer({{"uuid", text}, {"romVersion", text}}));
+    QTRY_COMPARE(uuidItems(), (QStringList {firstUuid, line}));
+    combo("uuidBox")->setCurrentIndex(1);
+    QCOMPARE(label("macLabel")->text(), line);
+    QCOMPARE(label("versionLabel")->text(), "0(" + line + ")");
+    QCOMPARE(combo("uuidBox")->itemData(1).toString(), text);
+    QVERIFY(form->deviceUuids().contains(text));
+}
+
+// A line feed and a backslash followed by n look apart, and each selects its own converter.
+void TestN2CForm::lookAlikeUuidsApart()
+{
+    QVERIFY(listed());
+    inject(infoAnswer({{"uuid", "a\nb"}, {"baud", 4800}}));
+    inject(infoAnswer({{"uuid", R"(a\nb)"}, {"baud", 19200}}));
+    QTRY_COMPARE(uuidItems(), (QStringList {firstUuid, R"(a\nb)", R"(a\\nb)"}));
+    combo("uuidBox")->setCurrentIndex(1);
+    QCOMPARE(combo("baudBox")->currentText(), "4800");
+    combo("uuidBox")->setCurrentIndex(2);
+    QCOMPARE(combo("baudBox")->currentText(), "19200");
+    QCOMPARE(label("macLabel")->text(), R"(a\\nb)");
 }
 
 void TestN2CForm::traceLines()

@@ -28,6 +28,8 @@ private slots:
     void recordTexts();
     void setRequest_data();
     void setRequest();
+    void oneLineText_data();
+    void oneLineText();
 };
 
 void TestN2cProtocol::readAnswer_data()
@@ -206,6 +208,74 @@ void TestN2cProtocol::setRequest()
     QFETCH(QByteArray, datagram);
 
     QCOMPARE(N2cProtocol::toDatagram(N2cProtocol::setRequest(baud, pluginName)), datagram);
+}
+
+void TestN2cProtocol::oneLineText_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("line");
+
+    const struct
+    {
+        const char *name;
+        const char16_t *text;
+        const char *line;
+    } rows[] = {
+        {"plain", u"00-11-22-33-44-55", "00-11-22-33-44-55"},
+        {"empty", u"", ""},
+        {"line feed", u"a\nb", R"(a\nb)"},
+        {"carriage return, line feed", u"a\r\nb", R"(a\r\nb)"},
+        {"tab", u"a\tb", R"(a\tb)"},
+        {"escape and delete", u"\x1b[2J\x7f", R"(\u001B[2J\u007F)"},
+        {"next line, a C1 control",
+         u"a\x85"
+         "b",
+         R"(a\u0085b)"},
+        {"right-to-left override",
+         u"\x202e"
+         "evil",
+         R"(\u202Eevil)"},
+        {"zero-width space and joiner",
+         u"a\x200b\x200d"
+         "b",
+         R"(a\u200B\u200Db)"},
+        {"soft hyphen and byte order mark", u"\xad\xfeff", R"(\u00AD\uFEFF)"},
+        {"line and paragraph separators",
+         u"a\x2028"
+         "b\x2029"
+         "c",
+         R"(a\u2028b\u2029c)"},
+        {"format character outside the BMP", u"\xdb40\xdc01", R"(\U000E0001)"},
+        {"unpaired high surrogate",
+         u"\xd800"
+         "a",
+         R"(\uD800a)"},
+        {"unpaired low surrogate", u"a\xdc00", R"(a\uDC00)"},
+        {"high surrogate at the end", u"a\xd83d", R"(a\uD83D)"},
+        {"backslash", uR"(C:\dir)", R"(C:\\dir)"},
+        {"an escape's text stays apart from the character", uR"(\n)", R"(\\n)"},
+        {"markup", u"<b>a</b>", "<b>a</b>"},
+        {"combining mark", u"a\x0308", "a\u0308"},
+        {"no-break and ideographic spaces",
+         u"a\xa0"
+         "b\x3000"
+         "c",
+         "a\u00a0b\u3000c"},
+        {"emoji", u"\xd83d\xde00", "\U0001F600"},
+        {"Chinese", u"转换器", "转换器"},
+    };
+    for (const auto &row : rows)
+        QTest::newRow(row.name) << QString::fromUtf16(row.text) << QString::fromUtf8(row.line);
+    QTest::newRow("NUL") << QString(QChar(0)) + "a"
+                         << R"(\u0000a)";
+}
+
+void TestN2cProtocol::oneLineText()
+{
+    QFETCH(QString, text);
+    QFETCH(QString, line);
+
+    QCOMPARE(N2cProtocol::oneLineText(text), line);
 }
 
 QTEST_GUILESS_MAIN(TestN2cProtocol)
