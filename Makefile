@@ -37,6 +37,7 @@ fuzz: build-sanitize
 # (each prints its figures).
 bench: build
 	taskset -c 0 build/bench/bench_logger
+	tools/isolated build/bench/bench_converters
 	bench/flood build
 
 # The real program and a bare receiver flooded by a device on the isolated network, one core
