@@ -14,17 +14,17 @@
 // It runs until it is killed, and refuses to start on a host with addresses outside the isolated
 // network.
 
+#include "isolatednetwork.h"
+
 #include <QCommandLineParser>
 #include <QCoreApplication>
 #include <QHostAddress>
 #include <QNetworkDatagram>
-#include <QNetworkInterface>
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QTextStream>
 #include <QUdpSocket>
 
-#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 
@@ -55,17 +55,6 @@ bool isCall(const QByteArray &bytes)
     return startsCall(0) || startsCall(lengthPrefixSize);
 }
 
-// The isolated network holds only loopback and the test hosts of 198.51.100.0/24.
-bool inIsolatedNetwork()
-{
-    const auto testNet = QHostAddress::parseSubnet(QStringLiteral("198.51.100.0/24"));
-    const QList<QHostAddress> addresses = QNetworkInterface::allAddresses();
-    return std::all_of(addresses.cbegin(), addresses.cend(), [&testNet](const QHostAddress &a) {
-        return a.protocol() != QAbstractSocket::IPv4Protocol || a.isLoopback()
-            || a.isInSubnet(testNet);
-    });
-}
-
 quint16 portOption(const QCommandLineParser &options, const QString &name)
 {
     bool ok = false;
@@ -93,10 +82,7 @@ int main(int argc, char *argv[])
          QStringLiteral("hex")},
     });
     options.process(app);
-    if (!inIsolatedNetwork()) {
-        std::fprintf(stderr, "musicdevice: run me inside tools/isolated\n");
-        return 2;
-    }
+    refuseOutsideIsolatedNetwork("musicdevice");
     const QByteArray answer
         = QByteArray::fromHex(options.value(QStringLiteral("answer")).toLatin1());
     const QByteArray reply = QByteArray::fromHex(options.value(QStringLiteral("reply")).toLatin1());

@@ -1,8 +1,0 @@
-#pragma once
-
-// The flood programs open sockets and flood whatever answers: they run only inside
-// tools/isolated, where every IPv4 address is loopback or one of the two test hosts.
-bool inIsolatedNetwork();
-
-// Ends the program with a note on standard error unless it runs inside tools/isolated.
-void refuseOutsideIsolatedNetwork(const char *program);
