@@ -12,6 +12,7 @@
 #include <QNetworkInterface>
 #include <QStandardItemModel>
 
+#include <algorithm>
 #include <utility>
 
 using namespace N2cProtocol;
@@ -44,6 +45,19 @@ constexpr Acknowledgement acknowledgements[] = {
      QT_TRANSLATE_NOOP("N2CForm", "恢复出厂中,请等待设备重启(2~3分钟)!")},
 };
 
+// How wide a list must be to show a whole UUID (36 characters) on a row of its own.
+int wholeUuidWidth(const QAbstractItemView *list)
+{
+    constexpr int uuidLength = 36;
+    int widest = 0;
+    for (const QChar c : QStringLiteral("0123456789abcdefABCDEF-"))
+        widest = std::max(widest, list->fontMetrics().horizontalAdvance(c));
+    const QStyle *style = list->style();
+    const int textMargin = style->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, list) + 1;
+    const int scrollBar = style->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, list);
+    return uuidLength * widest + 2 * textMargin + 2 * list->frameWidth() + scrollBar;
+}
+
 } // namespace
 
 const QMap<QString, int> N2CForm::pluginIndex = {
@@ -64,6 +78,9 @@ N2CForm::N2CForm(QWidget *parent)
     // Every row one line high: the list lays out thousands of converters without asking each.
     if (auto *list = qobject_cast<QListView *>(ui->uuidBox->view()))
         list->setUniformItemSizes(true);
+    // The box keeps its place in the layout; its list opens wide enough for a whole UUID,
+    // whether or not the style sizes popups to their contents.
+    ui->uuidBox->view()->setMinimumWidth(wholeUuidWidth(ui->uuidBox->view()));
 
     connect(&socket, &QUdpSocket::readyRead, this, &N2CForm::onRecvData);
     connect(ui->searchBtn, &QPushButton::clicked, this, &N2CForm::search);

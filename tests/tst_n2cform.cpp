@@ -15,6 +15,7 @@
 #include <QProcess>
 #include <QPushButton>
 #include <QScreen>
+#include <QStyle>
 #include <QTemporaryDir>
 #include <QTextDocument>
 #include <QThread>
@@ -307,6 +308,8 @@ private slots:
     void controlCharactersShown_data();
     void controlCharactersShown();
     void lookAlikeUuidsApart();
+    void listShowsWholeUuid_data();
+    void listShowsWholeUuid();
     void traceLines();
     void failedSendTraced();
 
@@ -1156,6 +1159,35 @@ void TestN2CForm::lookAlikeUuidsApart()
     combo("uuidBox")->setCurrentIndex(2);
     QCOMPARE(combo("baudBox")->currentText(), "19200");
     QCOMPARE(label("macLabel")->text(), R"(a\\nb)");
+}
+
+void TestN2CForm::listShowsWholeUuid_data()
+{
+    QTest::addColumn<QString>("style");
+    QTest::newRow("popup sized to its contents") << "Fusion";
+    QTest::newRow("popup as wide as the box") << "Windows";
+}
+
+// The selector keeps its place in the layout; its open list shows a whole UUID.
+void TestN2CForm::listShowsWholeUuid()
+{
+    QFETCH(QString, style);
+    const QString styleBefore = QApplication::style()->objectName();
+    const auto restoreStyle = qScopeGuard([&] { QApplication::setStyle(styleBefore); });
+    QApplication::setStyle(style);
+    const QString uuid = "DBDBDBDB-DBDB-4DBD-BDBD-DBDBDBDBDBDB";
+    QVERIFY(startConverter({"--uuid", uuid}));
+    startForm();
+    QVERIFY(QTest::qWaitForWindowExposed(form.get()));
+    const QSize boxSize = combo("uuidBox")->size();
+    QTRY_VERIFY(combo("uuidBox")->view()->isVisible());
+
+    const QAbstractItemView *view = combo("uuidBox")->view();
+    const int margin = view->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, view) + 1;
+    const int needed = view->fontMetrics().horizontalAdvance(uuid) + 2 * margin;
+    const int shown = view->viewport()->width();
+    QVERIFY2(shown >= needed, qPrintable(QString("%1 < %2").arg(shown).arg(needed)));
+    QCOMPARE(combo("uuidBox")->size(), boxSize);
 }
 
 void TestN2CForm::traceLines()
