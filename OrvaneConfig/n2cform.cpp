@@ -1,5 +1,6 @@
 #include "n2cform.h"
 
+#include "broadcasttargets.h"
 #include "elidingcombostyle.h"
 #include "labelelider.h"
 #include "n2cprotocol.h"
@@ -130,7 +131,8 @@ void N2CForm::search()
     devices.clear();
     listedUuids.clear();
     ui->uuidBox->clear();
-    sendData(infoQuery, QHostAddress::Broadcast, converterPort);
+    for (const QHostAddress &target : broadcastTargets())
+        sendData(infoQuery, target, converterPort);
     ui->configGroup->setEnabled(false);
     ui->systemGroup->setEnabled(false);
 }

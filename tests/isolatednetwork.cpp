@@ -9,11 +9,13 @@
 
 bool inIsolatedNetwork()
 {
-    const auto testNet = QHostAddress::parseSubnet(QStringLiteral("198.51.100.0/24"));
+    // The two cables of tools/isolated: to the peer host, and to the second one.
+    const auto firstNet = QHostAddress::parseSubnet(QStringLiteral("198.51.100.0/24"));
+    const auto secondNet = QHostAddress::parseSubnet(QStringLiteral("203.0.113.0/24"));
     const QList<QHostAddress> addresses = QNetworkInterface::allAddresses();
-    return std::all_of(addresses.cbegin(), addresses.cend(), [&testNet](const QHostAddress &a) {
+    return std::all_of(addresses.cbegin(), addresses.cend(), [&](const QHostAddress &a) {
         return a.protocol() != QAbstractSocket::IPv4Protocol || a.isLoopback()
-            || a.isInSubnet(testNet);
+            || a.isInSubnet(firstNet) || a.isInSubnet(secondNet);
     });
 }
 

@@ -1,13 +1,14 @@
 #include "peerprogram.h"
 
-PeerProgram::PeerProgram(const QString &program, const QStringList &arguments)
+PeerProgram::PeerProgram(const QString &program, const QStringList &arguments, PeerHost host)
 {
     QObject::connect(&m_process, &QProcess::readyReadStandardOutput, [this] {
         while (m_process.canReadLine())
             m_lines << QString::fromLatin1(m_process.readLine().trimmed());
     });
     m_process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    m_process.start(QStringLiteral(ISOLATED_TOOL), QStringList {"--peer", program} + arguments);
+    const QString where = host == PeerHost::First ? "--peer" : "--peer2";
+    m_process.start(QStringLiteral(ISOLATED_TOOL), QStringList {where, program} + arguments);
 }
 
 PeerProgram::~PeerProgram()
@@ -16,10 +17,12 @@ PeerProgram::~PeerProgram()
     m_process.waitForFinished();
 }
 
-MusicDevice::MusicDevice(quint16 tcpPort, quint16 udpPort, const QStringList &options)
+MusicDevice::MusicDevice(quint16 tcpPort, quint16 udpPort, const QStringList &options,
+                         PeerHost host)
     : PeerProgram(QStringLiteral(MUSIC_DEVICE),
                   QStringList {"--tcp", QString::number(tcpPort), "--udp", QString::number(udpPort)}
-                      + options)
+                      + options,
+                  host)
     , m_tcpPort(tcpPort)
     , m_udpPort(udpPort)
 {
@@ -47,3 +50,11 @@ bool inIsolatedNetwork()
 
 const char isolatedOnly[] = "broadcasts and the peer host need the isolated network: run the "
                             "test through tools/isolated (make test does)";
+
+bool hasSecondCard()
+{
+    return qEnvironmentVariableIsSet("ISOLATED_PEER2_PID");
+}
+
+const char secondCardOnly[] = "needs a second card: runs inside tools/isolated --cards 2 (the "
+                              "*_twocards tests do)";

@@ -3,12 +3,18 @@
 #include <QProcess>
 #include <QStringList>
 
-// A simulated peer on the other host of the isolated network (tools/isolated --peer), running
-// while this object lives; keeps every line the program prints.
+// The hosts at the other ends of the isolated network's cables: the peer behind the card with
+// the default route (tools/isolated --peer), and the one behind the second card of
+// tools/isolated --cards 2 (--peer2).
+enum class PeerHost { First, Second };
+
+// A simulated peer on a host of the isolated network, running while this object lives; keeps
+// every line the program prints.
 class PeerProgram
 {
 public:
-    PeerProgram(const QString &program, const QStringList &arguments);
+    PeerProgram(const QString &program, const QStringList &arguments,
+                PeerHost host = PeerHost::First);
     ~PeerProgram();
     PeerProgram(const PeerProgram &) = delete;
     PeerProgram &operator=(const PeerProgram &) = delete;
@@ -25,7 +31,8 @@ private:
 class MusicDevice : public PeerProgram
 {
 public:
-    MusicDevice(quint16 tcpPort, quint16 udpPort, const QStringList &options);
+    MusicDevice(quint16 tcpPort, quint16 udpPort, const QStringList &options,
+                PeerHost host = PeerHost::First);
 
     bool ready() const;
     // Where the device got exactly these bytes from ("ip:port"), by "tcp" or "udp"; empty while
@@ -40,3 +47,6 @@ private:
 // Tests that broadcast or talk to the peer host run only inside tools/isolated.
 bool inIsolatedNetwork();
 extern const char isolatedOnly[];
+// Tests of a machine with two cards run only inside tools/isolated --cards 2.
+bool hasSecondCard();
+extern const char secondCardOnly[];

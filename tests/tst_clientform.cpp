@@ -147,6 +147,7 @@ public:
 };
 
 const QString peerHost = QStringLiteral("198.51.100.2");
+const QString secondPeerHost = QStringLiteral("203.0.113.2"); // behind the second card
 // Apart from the ports other tests give their devices, as ctest may run them side by side.
 constexpr quint16 deviceTcpPort = 20181;
 constexpr quint16 deviceUdpPort = 20161;
@@ -155,17 +156,28 @@ constexpr quint16 deviceUdpPort = 20161;
 class AnsweringDevice : public MusicDevice
 {
 public:
-    explicit AnsweringDevice(const QByteArray &probeAnswer)
+    explicit AnsweringDevice(const QByteArray &probeAnswer, PeerHost host = PeerHost::First)
         : MusicDevice(deviceTcpPort, deviceUdpPort,
-                      {"--answer", QString::fromLatin1(probeAnswer.toHex())})
+                      {"--answer", QString::fromLatin1(probeAnswer.toHex())}, host)
+        , m_workbench(host == PeerHost::First ? "198.51.100.1:" : "203.0.113.1:")
     {
     }
 
     // Whether a datagram of exactly these bytes came from the workbench's host.
     bool gotDatagram(const QByteArray &bytes) const
     {
-        return senderOf("udp", bytes).startsWith("198.51.100.1:");
+        return senderOf("udp", bytes).startsWith(m_workbench);
     }
+    // How many datagrams of exactly these bytes came, from anywhere.
+    int datagramsGot(const QByteArray &bytes) const
+    {
+        return lines()
+            .filter(QRegularExpression(QString("^udp \\S+ " + bytes.toHex() + "$")))
+            .size();
+    }
+
+private:
+    const QString m_workbench;
 };
 
 // Shows through which context every text was looked up.
@@ -234,6 +246,8 @@ private slots:
     void searchesAtStart();
     void searchEmptiesList();
     void searchAndInfo();
+    void searchFindsEveryCard();
+    void boardcastReachesEveryCard();
 };
 
 void TestClientForm::widgetClasses()
@@ -1345,6 +1359,8 @@ void TestClientForm::searchesAtStart()
     const QString probe
         = QString("[UDP]255.255.255.255:%1 <--- <3> [CE 00 CE ]").arg(deviceUdpPort);
     QCOMPARE(page.log().filter("<---"), QStringList {probe});
+    // One card: one probe on the wire.
+    QCOMPARE(device.datagramsGot(QByteArray::fromHex("ce00ce")), 1);
 }
 
 void TestClientForm::searchEmptiesList()
@@ -1398,6 +1414,65 @@ void TestClientForm::searchAndInfo()
     QCOMPARE(devices->itemText(0), peerHost);
     const QString sentTo = QString("[UDP]255.255.255.255:%1 <--- ").arg(deviceUdpPort);
     QCOMPARE(page.log().filter(sentTo).size(), 2);
+}
+
+namespace {
+
+// What a broadcast to port deviceUdpPort logs on a machine with the two cards of
+// tools/isolated --cards 2: the limited broadcast, then each card's directed one.
+QStringList sentToEveryCard(const QString &bytesText)
+{
+    QStringList entries;
+    for (const char *address : {"255.255.255.255", "198.51.100.255", "203.0.113.255"})
+        entries << QString("[UDP]%1:%2 <--- %3").arg(address).arg(deviceUdpPort).arg(bytesText);
+    return entries;
+}
+
+} // namespace
+
+// The limited broadcast leaves by the card with the default route alone: the device behind the
+// second card hears the search by that card's directed broadcast.
+void TestClientForm::searchFindsEveryCard()
+{
+    if (!hasSecondCard())
+        QSKIP(secondCardOnly);
+    const QByteArray probe = QByteArray::fromHex("ce00ce");
+    AnsweringDevice first(QByteArray::fromHex("ef00ef"));
+    AnsweringDevice second(QByteArray::fromHex("ef00ef"), PeerHost::Second);
+    QTRY_VERIFY_WITH_TIMEOUT(first.ready() && second.ready(), 10000);
+    Page page(Page::SearchPending);
+    page.widget<QComboBox>("cmbPort")->setEditText(QString::number(deviceUdpPort));
+
+    auto *devices = page.widget<QComboBox>("cmbAddr");
+    QTRY_COMPARE(devices->count(), 2);
+    QStringList found {devices->itemText(0), devices->itemText(1)};
+    found.sort();
+    QCOMPARE(found, (QStringList {peerHost, secondPeerHost}));
+    QCOMPARE(page.log().filter("<---"), sentToEveryCard("<3> [CE 00 CE ]"));
+    QCOMPARE(page.text("labSend"), "9");
+    QVERIFY(second.gotDatagram(probe));
+    QTRY_COMPARE(first.datagramsGot(probe), 2); // the limited and its card's directed broadcast
+    QCOMPARE(second.datagramsGot(probe), 1);
+}
+
+void TestClientForm::boardcastReachesEveryCard()
+{
+    if (!hasSecondCard())
+        QSKIP(secondCardOnly);
+    const QByteArray hello = "Hi";
+    AnsweringDevice first(QByteArray::fromHex("ef00ef"));
+    AnsweringDevice second(QByteArray::fromHex("ef00ef"), PeerHost::Second);
+    QTRY_VERIFY_WITH_TIMEOUT(first.ready() && second.ready(), 10000);
+    Page page;
+    page.setText("boardCastData", "[48 69]");
+    page.widget<QComboBox>("boardcastPort")->setEditText(QString::number(deviceUdpPort));
+    page.click("boardcastBtn");
+
+    QCOMPARE(page.log().filter("<---"), sentToEveryCard("<2> [48 69 ]"));
+    QCOMPARE(page.text("labSend"), "6");
+    QTRY_COMPARE(first.datagramsGot(hello), 2);
+    QTRY_COMPARE(second.datagramsGot(hello), 1);
+    QVERIFY(second.gotDatagram(hello));
 }
 
 QTEST_MAIN(TestClientForm)

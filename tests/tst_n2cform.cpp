@@ -50,8 +50,8 @@ struct Received
 class Converter : public PeerProgram
 {
 public:
-    explicit Converter(const QStringList &arguments)
-        : PeerProgram(CONVERTER, arguments)
+    explicit Converter(const QStringList &arguments, PeerHost host = PeerHost::First)
+        : PeerProgram(CONVERTER, arguments, host)
     {
     }
 
@@ -308,6 +308,7 @@ private slots:
     void controlCharactersShown_data();
     void controlCharactersShown();
     void lookAlikeUuidsApart();
+    void queryReachesEveryCard();
     void listShowsWholeUuid_data();
     void listShowsWholeUuid();
     void traceLines();
@@ -1159,6 +1160,39 @@ void TestN2CForm::lookAlikeUuidsApart()
     combo("uuidBox")->setCurrentIndex(2);
     QCOMPARE(combo("baudBox")->currentText(), "19200");
     QCOMPARE(label("macLabel")->text(), R"(a\\nb)");
+}
+
+// The limited broadcast leaves by the card with the default route alone: the converter behind
+// the second card hears the query by that card's directed broadcast, and is worked as any other.
+void TestN2CForm::queryReachesEveryCard()
+{
+    if (!hasSecondCard())
+        QSKIP(secondCardOnly);
+    const QString secondUuid = "behind-the-second-card";
+    QVERIFY(startConverter());
+    Converter second({"--uuid", secondUuid}, PeerHost::Second);
+    QVERIFY(QTest::qWaitFor([&second] { return second.ready(); }));
+    startForm();
+
+    QTRY_COMPARE(uuidItems().size(), 2);
+    QCOMPARE(form->deviceUuids(), (QStringList {firstUuid, secondUuid}));
+    const auto destinations = [](const Converter &converter) {
+        QStringList addresses;
+        for (const Received &datagram : converter.received())
+            addresses << (datagram.bytes == infoQuery
+                              ? datagram.destination
+                              : QString("not the query: " + datagram.bytes.toHex()));
+        return addresses;
+    };
+    QTRY_COMPARE(destinations(*converter), (QStringList {"255.255.255.255", "198.51.100.255"}));
+    QCOMPARE(destinations(second), QStringList {"203.0.113.255"});
+
+    combo("uuidBox")->setCurrentIndex(uuidItems().indexOf(secondUuid));
+    QCOMPARE(label("ipLabel")->text(), "203.0.113.2");
+    QTest::mouseClick(button("uploadLogBtn"), Qt::LeftButton);
+    QTRY_COMPARE(second.received().size(), 2);
+    QCOMPARE(second.received()[1].bytes, uploadLogRequest);
+    QCOMPARE(second.received()[1].destination, "203.0.113.2");
 }
 
 void TestN2CForm::listShowsWholeUuid_data()

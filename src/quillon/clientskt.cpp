@@ -1,5 +1,6 @@
 #include "clientskt.h"
 
+#include "broadcasttargets.h"
 #include "codec.h"
 #include "reportbatch.h"
 #include "trace.h"
@@ -349,9 +350,11 @@ void ClientSktUdp::transmit(const QByteArray &bytes)
     sendDatagrams(channelSocket, address, port, bytes);
 }
 
+// Each copy is counted and logged as a datagram of its own.
 void ClientSktUdp::transmitTo(quint16 broadcastPort, const QByteArray &bytes)
 {
-    sendDatagrams(broadcastSocket, QHostAddress(QHostAddress::Broadcast), broadcastPort, bytes);
+    for (const QHostAddress &target : broadcastTargets())
+        sendDatagrams(broadcastSocket, target, broadcastPort, bytes);
 }
 
 void ClientSktUdp::sendDatagrams(QUdpSocket &socket, const QHostAddress &to, quint16 toPort,
