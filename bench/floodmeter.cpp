@@ -3,14 +3,18 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QComboBox>
+#include <QDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QSaveFile>
+#include <QSet>
+#include <QSpinBox>
 #include <QTcpSocket>
 #include <QTreeWidget>
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 namespace {
 
@@ -94,11 +98,16 @@ QString FloodMeter::run(const QString &command)
         QTimer::singleShot(0, qApp, &QCoreApplication::quit);
         return QStringLiteral("ok");
     }
+    if (const std::optional<QString> answer = windows(verb))
+        return *answer;
     const QString name = command.section(QLatin1Char(' '), 1, 1);
     QWidget *widget = find(name);
     if (!widget)
         return QStringLiteral("missing ") + name;
-    return work(verb, widget, command.section(QLatin1Char(' '), 2));
+    const QString text = command.section(QLatin1Char(' '), 2);
+    if (const std::optional<QString> answer = read(verb, widget, text))
+        return *answer;
+    return work(verb, widget, text);
 }
 
 QString FloodMeter::work(const QString &verb, QWidget *widget, const QString &text)
@@ -106,6 +115,8 @@ QString FloodMeter::work(const QString &verb, QWidget *widget, const QString &te
     auto *button = qobject_cast<QAbstractButton *>(widget);
     auto *combo = qobject_cast<QComboBox *>(widget);
     auto *edit = qobject_cast<QLineEdit *>(widget);
+    auto *spin = qobject_cast<QSpinBox *>(widget);
+    auto *slider = qobject_cast<QAbstractSlider *>(widget);
     if (verb == QLatin1String("check") && button) {
         if (!button->isChecked())
             button->click();
@@ -117,10 +128,84 @@ QString FloodMeter::work(const QString &verb, QWidget *widget, const QString &te
         combo->setEditText(text);
     } else if (verb == QLatin1String("set") && edit) {
         edit->setText(text);
+    } else if (verb == QLatin1String("value") && spin) {
+        spin->setValue(text.toInt());
+    } else if (verb == QLatin1String("value") && slider) {
+        slider->setValue(text.toInt());
     } else {
         return QStringLiteral("unknown");
     }
     return QStringLiteral("ok");
+}
+
+// What a widget holds, or nothing for a verb that reads none.
+std::optional<QString> FloodMeter::read(const QString &verb, QWidget *widget, const QString &text)
+{
+    if (verb == QLatin1String("text"))
+        return shownText(widget);
+    if (verb != QLatin1String("count") && verb != QLatin1String("has"))
+        return std::nullopt;
+    const std::optional<QStringList> texts = entryTexts(widget);
+    if (!texts)
+        return std::nullopt;
+    if (verb == QLatin1String("count")) {
+        return QStringLiteral("items=%1 distinct=%2")
+            .arg(texts->size())
+            .arg(QSet<QString>(texts->cbegin(), texts->cend()).size());
+    }
+    const bool held = std::any_of(texts->cbegin(), texts->cend(),
+                                  [&text](const QString &entry) { return entry.contains(text); });
+    return held ? QStringLiteral("yes") : QStringLiteral("no");
+}
+
+std::optional<QString> FloodMeter::shownText(const QWidget *widget)
+{
+    if (const auto *label = qobject_cast<const QLabel *>(widget))
+        return label->text();
+    if (const auto *button = qobject_cast<const QAbstractButton *>(widget))
+        return button->text();
+    if (const auto *edit = qobject_cast<const QLineEdit *>(widget))
+        return edit->text();
+    return std::nullopt;
+}
+
+// A combo box's items or a tree's top-level entries.
+std::optional<QStringList> FloodMeter::entryTexts(const QWidget *widget)
+{
+    QStringList texts;
+    if (const auto *combo = qobject_cast<const QComboBox *>(widget)) {
+        for (int i = 0; i < combo->count(); ++i)
+            texts << combo->itemText(i);
+    } else if (const auto *tree = qobject_cast<const QTreeWidget *>(widget)) {
+        for (int i = 0; i < tree->topLevelItemCount(); ++i)
+            texts << tree->topLevelItem(i)->text(0);
+    } else {
+        return std::nullopt;
+    }
+    return texts;
+}
+
+// What the process and its windows show, or nothing for a verb about one widget.
+std::optional<QString> FloodMeter::windows(const QString &verb)
+{
+    const QWidgetList tops = QApplication::topLevelWidgets();
+    if (verb == QLatin1String("size")) {
+        const auto main = std::find_if(tops.cbegin(), tops.cend(), [](const QWidget *w) {
+            return w->isVisible() && w->windowType() == Qt::Window;
+        });
+        if (main == tops.cend())
+            return QStringLiteral("none");
+        return QStringLiteral("%1x%2").arg((*main)->width()).arg((*main)->height());
+    }
+    if (verb == QLatin1String("dialogs")) {
+        const auto open = std::count_if(tops.cbegin(), tops.cend(), [](const QWidget *w) {
+            return w->isVisible() && qobject_cast<const QDialog *>(w);
+        });
+        return QString::number(open);
+    }
+    if (verb == QLatin1String("pid"))
+        return QString::number(QCoreApplication::applicationPid());
+    return std::nullopt;
 }
 
 void FloodMeter::reset()
