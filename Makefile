@@ -46,6 +46,15 @@ bench: build
 flood: build
 	bench/flood build
 
+# Both programs against hostile peers on the isolated network: every case on the plain build,
+# then the crash hunts (oversized answers, random datagrams) on the sanitizer build. bench/hostile
+# tells its cases and settings (HOSTILE_SHORT=1 and more).
+.PHONY: hostile
+hostile: build build-sanitize
+	@bench/hostile build; status=$$?; \
+	HOSTILE_CASES="oversized quillon-random orvane-random" bench/hostile build-sanitize \
+	    && exit $$status
+
 # A .deb of both programs in build/, for `apt install ./build/quillon_*.deb`.
 .PHONY: package
 package: build
