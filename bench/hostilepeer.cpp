@@ -3,7 +3,7 @@
 //
 //   hostilepeer random (--answer PORT | --to HOST:PORT)... --rate N --seconds S [--seed N] [--go]
 //   hostilepeer uuids (--answer PORT | --to HOST:PORT) --count N --rate N [--prefix TEXT] [--go]
-//   hostilepeer oversized --answer PORT
+//   hostilepeer oversized --answer PORT [--go]
 //   hostilepeer acks --answer PORT --count N --rate N
 //   hostilepeer reset --listen PORT --bytes N
 //   hostilepeer sink --listen PORT
@@ -26,6 +26,7 @@
 //
 // On standard output, one line each, flushed:
 //   listening udp PORT / listening tcp PORT, then probe from IP:PORT / connected from IP:PORT
+//   seed N                                             (random: the datagrams' seed)
 //   call TEXT                                          (acks: the call that came)
 //   sent datagrams=N bytes=B seconds=T behind_ms=L     (random, uuids, oversized, acks)
 //   reset written=W unacked=U                          (U of the W bytes not acknowledged yet)
