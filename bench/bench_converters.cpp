@@ -22,6 +22,7 @@
 
 #include "isolatednetwork.h"
 #include "n2cform.h"
+#include "peerio.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -40,7 +41,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
-#include <cstdlib>
 #include <functional>
 #include <vector>
 
@@ -49,7 +49,6 @@ namespace {
 constexpr quint16 converterPort = 12166; // UDP, where the window's search goes
 constexpr qint64 tickNs = 10 * 1000 * 1000; // the timer whose lateness is measured
 constexpr double nsPerMs = 1e6;
-constexpr double nsPerSecond = 1e9;
 constexpr int startMs = 30000; // for the peer to start and for the search to reach it
 constexpr int quietMs = 2000; // a list that stopped growing this long after the flood is done
 constexpr int drainMs = 120000; // at most, for the window to take a flood it fell behind on
@@ -58,18 +57,6 @@ constexpr int batchSize = 100; // answers sent at once: well below what the sock
 constexpr int timedBatches = 5; // per size and kind of answer
 constexpr int batchMs = 60000; // at most, for one batch
 constexpr unsigned long refusedPauseUs = 100; // before the peer offers a refused datagram again
-
-[[noreturn]] void fail(const QString &why)
-{
-    std::fprintf(stderr, "bench_converters: %s\n", qPrintable(why));
-    std::exit(1);
-}
-
-void print(const QString &line)
-{
-    std::printf("%s\n", qPrintable(line));
-    std::fflush(stdout);
-}
 
 QByteArray infoAnswer(const QString &uuid)
 {
@@ -97,30 +84,24 @@ int flood(qint64 count, double rate)
     QUdpSocket socket;
     if (!socket.bind(QHostAddress::AnyIPv4, converterPort, QUdpSocket::DontShareAddress))
         fail(socket.errorString());
-    print(QStringLiteral("ready"));
+    report(QStringLiteral("ready"));
     if (!socket.waitForReadyRead(startMs))
         fail(QStringLiteral("no search came"));
     const QNetworkDatagram search = socket.receiveDatagram();
     const auto port = static_cast<quint16>(search.senderPort());
-    print(QStringLiteral("search from port %1").arg(port));
+    report(QStringLiteral("search from port %1").arg(port));
 
-    QElapsedTimer clock;
-    clock.start();
-    qint64 behindNs = 0;
+    Pace pace(rate);
     for (qint64 i = 0; i < count; ++i) {
-        const auto dueNs = static_cast<qint64>(i * nsPerSecond / rate);
-        const qint64 aheadNs = dueNs - clock.nsecsElapsed();
-        if (aheadNs > 0)
-            QThread::usleep(static_cast<unsigned long>(aheadNs / 1000));
-        behindNs = std::max(behindNs, clock.nsecsElapsed() - dueNs);
+        pace.awaitItem(i);
         const QByteArray answer = infoAnswer(uuidText("flood", i));
         while (socket.writeDatagram(answer, search.senderAddress(), port) != answer.size())
             QThread::usleep(refusedPauseUs);
     }
-    print(QStringLiteral("sent datagrams=%1 seconds=%2 behind_ms=%3")
-              .arg(count)
-              .arg(clock.nsecsElapsed() / nsPerSecond, 0, 'f', 3)
-              .arg(behindNs / nsPerMs, 0, 'f', 1));
+    report(QStringLiteral("sent datagrams=%1 seconds=%2 behind_ms=%3")
+               .arg(count)
+               .arg(pace.seconds(), 0, 'f', 3)
+               .arg(pace.behindMs(), 0, 'f', 1));
     return 0;
 }
 
@@ -305,17 +286,17 @@ void floodRun(Window &window, const Flooder &flooder, qint64 count, double rate)
         drainMs);
     meter.stop();
     QObject::disconnect(connection);
-    print(QStringLiteral("flood: %1 answers of distinct UUIDs at %2/s from the peer host")
-              .arg(count)
-              .arg(rate));
-    print(QStringLiteral("  listed %1 of %2%3, dropped by the kernel %4, last listed %5 s after "
-                         "the first")
-              .arg(window.list->count())
-              .arg(count)
-              .arg(drained ? QString() : QStringLiteral(" (still growing)"))
-              .arg(receiveBufferErrors() - dropsBefore)
-              .arg(sinceFirst.isValid() ? sinceFirst.elapsed() / 1000.0 : 0, 0, 'f', 2));
-    print(QStringLiteral("  event loop late: ") + meter.summary());
+    report(QStringLiteral("flood: %1 answers of distinct UUIDs at %2/s from the peer host")
+               .arg(count)
+               .arg(rate));
+    report(QStringLiteral("  listed %1 of %2%3, dropped by the kernel %4, last listed %5 s after "
+                          "the first")
+               .arg(window.list->count())
+               .arg(count)
+               .arg(drained ? QString() : QStringLiteral(" (still growing)"))
+               .arg(receiveBufferErrors() - dropsBefore)
+               .arg(sinceFirst.isValid() ? sinceFirst.elapsed() / 1000.0 : 0, 0, 'f', 2));
+    report(QStringLiteral("  event loop late: ") + meter.summary());
 }
 
 // Answers from 127.0.0.1 to the window's socket.
@@ -402,15 +383,15 @@ std::pair<double, double> answerCost(Window &window, Injector &injector)
 void costRun(Window &window, quint16 port, const QList<int> &sizes)
 {
     Injector injector(port);
-    print(QStringLiteral("cost of one answer from 127.0.0.1 (median of %1 batches of %2 each), by "
-                         "list size:")
-              .arg(timedBatches)
-              .arg(batchSize));
-    print(QStringLiteral("  %1 %2 %3 %4")
-              .arg(QStringLiteral("size"), 8)
-              .arg(QStringLiteral("new us"), 10)
-              .arg(QStringLiteral("listed us"), 10)
-              .arg(QStringLiteral("dropped"), 8));
+    report(QStringLiteral("cost of one answer from 127.0.0.1 (median of %1 batches of %2 each), by "
+                          "list size:")
+               .arg(timedBatches)
+               .arg(batchSize));
+    report(QStringLiteral("  %1 %2 %3 %4")
+               .arg(QStringLiteral("size"), 8)
+               .arg(QStringLiteral("new us"), 10)
+               .arg(QStringLiteral("listed us"), 10)
+               .arg(QStringLiteral("dropped"), 8));
     for (const int size : sizes) {
         window.form.search();
         const qint64 dropsBefore = receiveBufferErrors();
@@ -419,11 +400,11 @@ void costRun(Window &window, quint16 port, const QList<int> &sizes)
             timedBatch(window, window.list->count() + count, [&] { injector.sendNew(count); });
         }
         const auto [newUs, listedUs] = answerCost(window, injector);
-        print(QStringLiteral("  %1 %2 %3 %4")
-                  .arg(size, 8)
-                  .arg(newUs, 10, 'f', 1)
-                  .arg(listedUs, 10, 'f', 1)
-                  .arg(receiveBufferErrors() - dropsBefore, 8));
+        report(QStringLiteral("  %1 %2 %3 %4")
+                   .arg(size, 8)
+                   .arg(newUs, 10, 'f', 1)
+                   .arg(listedUs, 10, 'f', 1)
+                   .arg(receiveBufferErrors() - dropsBefore, 8));
     }
 }
 
@@ -449,7 +430,7 @@ int measure(qint64 count, double rate, const QList<int> &sizes)
     floodRun(window, flooder, count, rate);
     if (!runUntil([&] { return !flooder.report().isEmpty(); }, drainMs))
         fail(QStringLiteral("the flood did not end"));
-    print(QStringLiteral("  peer: sent ") + flooder.report());
+    report(QStringLiteral("  peer: sent ") + flooder.report());
 
     costRun(window, flooder.searchPort(), sizes);
     return 0;

@@ -21,6 +21,7 @@
 // is the most the flood lagged behind its schedule.
 
 #include "isolatednetwork.h"
+#include "peerio.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
@@ -34,8 +35,6 @@
 #include <QUdpSocket>
 
 #include <algorithm>
-#include <cstdio>
-#include <cstdlib>
 #include <memory>
 
 namespace {
@@ -51,23 +50,6 @@ constexpr int streamChunk = 64 * 1024; // bytes handed to the TCP socket at a ti
 constexpr qint64 streamQueue = 1024 * 1024; // bytes waiting in Qt's buffer on top of the kernel's
 constexpr int closeMs = 1000;
 constexpr double defaultStreamSeconds = 60;
-
-[[noreturn]] void fail(const QString &why)
-{
-    std::fprintf(stderr, "floodsender: %s\n", qPrintable(why));
-    std::exit(1);
-}
-
-void report(const QString &line)
-{
-    std::printf("%s\n", qPrintable(line));
-    std::fflush(stdout);
-}
-
-QString endpointText(const QHostAddress &address, quint16 port)
-{
-    return address.toString() + QLatin1Char(':') + QString::number(port);
-}
 
 // Printable, as a device's text would be, and ending in a line feed: quillon's daily file then
 // holds one line per datagram. Never starts with EF, so quillon lists no device for it.
@@ -95,15 +77,6 @@ Endpoint parseEndpoint(const QString &text)
     if (colon < 0 || !ok || endpoint.address.isNull())
         fail(QStringLiteral("not HOST:PORT: ") + text);
     return endpoint;
-}
-
-double number(const QCommandLineParser &options, const QString &name)
-{
-    bool ok = false;
-    const double value = options.value(name).toDouble(&ok);
-    if (!ok || value <= 0)
-        fail(QStringLiteral("--") + name + QStringLiteral(" needs a positive number"));
-    return value;
 }
 
 quint16 port(const QCommandLineParser &options, const QString &name)
@@ -191,15 +164,7 @@ std::unique_ptr<QTcpSocket> connection(const QCommandLineParser &options, QTcpSe
             fail(socket->errorString());
         return socket;
     }
-    if (!server.listen(QHostAddress::AnyIPv4, port(options, QStringLiteral("listen"))))
-        fail(server.errorString());
-    report(QStringLiteral("listening tcp ") + QString::number(server.serverPort()));
-    if (!server.waitForNewConnection(waitMs))
-        fail(QStringLiteral("nobody connected"));
-    std::unique_ptr<QTcpSocket> socket(server.nextPendingConnection());
-    report(QStringLiteral("connected from ")
-           + endpointText(socket->peerAddress(), socket->peerPort()));
-    return socket;
+    return acceptOne(server, port(options, QStringLiteral("listen")), waitMs);
 }
 
 void stream(QTcpSocket &socket, qint64 total, double seconds)
@@ -259,9 +224,9 @@ int main(int argc, char *argv[])
     const QString kind = options.positionalArguments().value(0);
 
     if (kind == QLatin1String("udp")) {
-        const double rate = number(options, QStringLiteral("rate"));
-        const auto size = static_cast<int>(number(options, QStringLiteral("size")));
-        const double seconds = number(options, QStringLiteral("seconds"));
+        const double rate = positiveNumber(options, QStringLiteral("rate"));
+        const auto size = static_cast<int>(positiveNumber(options, QStringLiteral("size")));
+        const double seconds = positiveNumber(options, QStringLiteral("seconds"));
         QUdpSocket socket;
         const Endpoint to = target(options, socket);
         if (options.isSet(QStringLiteral("go")))
@@ -270,9 +235,9 @@ int main(int argc, char *argv[])
         return 0;
     }
     if (kind == QLatin1String("tcp")) {
-        const auto bytes = static_cast<qint64>(number(options, QStringLiteral("bytes")));
+        const auto bytes = static_cast<qint64>(positiveNumber(options, QStringLiteral("bytes")));
         const double seconds = options.isSet(QStringLiteral("seconds"))
-            ? number(options, QStringLiteral("seconds"))
+            ? positiveNumber(options, QStringLiteral("seconds"))
             : defaultStreamSeconds;
         QTcpServer server;
         const std::unique_ptr<QTcpSocket> socket = connection(options, server);

@@ -34,11 +34,11 @@
 // where behind_ms is the most the sending lagged behind its pace.
 
 #include "isolatednetwork.h"
+#include "peerio.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
 #include <QDeadlineTimer>
-#include <QElapsedTimer>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QNetworkDatagram>
@@ -53,8 +53,6 @@
 #include <sys/socket.h>
 
 #include <algorithm>
-#include <cstdio>
-#include <cstdlib>
 #include <functional>
 #include <memory>
 #include <random>
@@ -63,8 +61,6 @@
 namespace {
 
 constexpr int largestDatagram = 65507; // bytes: the most one IPv4 UDP datagram carries
-constexpr double nsPerSecond = 1e9;
-constexpr double nsPerMs = 1e6;
 constexpr int waitMs = 30000; // for a datagram to answer, a connection or a call
 constexpr unsigned long refusedPauseUs = 100; // before offering a refused datagram again
 constexpr double oversizedRate = 5; // answers a second: the receiver meets each on its own
@@ -79,30 +75,10 @@ constexpr int oneLineW = 65000;
 const QStringList acknowledgedCalls = {QStringLiteral("n2c.set"), QStringLiteral("n2c.uploadLog"),
                                        QStringLiteral("n2c.update"), QStringLiteral("n2c.factory")};
 
-[[noreturn]] void fail(const QString &why)
-{
-    std::fprintf(stderr, "hostilepeer: %s\n", qPrintable(why));
-    std::exit(1);
-}
-
-void report(const QString &line)
-{
-    std::printf("%s\n", qPrintable(line));
-    std::fflush(stdout);
-}
-
-QString endpointText(const QHostAddress &address, int port)
-{
-    return address.toString() + QLatin1Char(':') + QString::number(port);
-}
-
+// A count: the option's value, a positive whole number.
 qint64 number(const QCommandLineParser &options, const QString &name)
 {
-    bool ok = false;
-    const qint64 value = options.value(name).toLongLong(&ok);
-    if (!ok || value <= 0)
-        fail(QStringLiteral("--") + name + QStringLiteral(" needs a positive number"));
-    return value;
+    return static_cast<qint64>(positiveNumber(options, name));
 }
 
 quint16 portNumber(const QString &text, const QString &what)
@@ -182,16 +158,10 @@ void sendWhole(Target &target, const QByteArray &datagram)
 void paced(std::vector<Target> &all, qint64 count, double rate,
            const std::function<QByteArray(qint64)> &make)
 {
-    QElapsedTimer clock;
-    clock.start();
-    qint64 behindNs = 0;
+    Pace pace(rate);
     qint64 bytes = 0;
     for (qint64 i = 0; i < count; ++i) {
-        const auto dueNs = static_cast<qint64>(i * nsPerSecond / rate);
-        const qint64 aheadNs = dueNs - clock.nsecsElapsed();
-        if (aheadNs > 0)
-            QThread::usleep(static_cast<unsigned long>(aheadNs / 1000));
-        behindNs = std::max(behindNs, clock.nsecsElapsed() - dueNs);
+        pace.awaitItem(i);
         const QByteArray datagram = make(i);
         sendWhole(all[static_cast<size_t>(i) % all.size()], datagram);
         bytes += datagram.size();
@@ -199,8 +169,8 @@ void paced(std::vector<Target> &all, qint64 count, double rate,
     report(QStringLiteral("sent datagrams=%1 bytes=%2 seconds=%3 behind_ms=%4")
                .arg(count)
                .arg(bytes)
-               .arg(clock.nsecsElapsed() / nsPerSecond, 0, 'f', 3)
-               .arg(behindNs / nsPerMs, 0, 'f', 1));
+               .arg(pace.seconds(), 0, 'f', 3)
+               .arg(pace.behindMs(), 0, 'f', 1));
 }
 
 int randomDatagrams(const QCommandLineParser &options)
@@ -289,17 +259,9 @@ int acks(const QCommandLineParser &options)
 
 std::unique_ptr<QTcpSocket> accepted(const QCommandLineParser &options, QTcpServer &server)
 {
-    if (!server.listen(
-            QHostAddress::AnyIPv4,
-            portNumber(options.value(QStringLiteral("listen")), QStringLiteral("--listen"))))
-        fail(server.errorString());
-    report(QStringLiteral("listening tcp ") + QString::number(server.serverPort()));
-    if (!server.waitForNewConnection(waitMs))
-        fail(QStringLiteral("nobody connected"));
-    std::unique_ptr<QTcpSocket> socket(server.nextPendingConnection());
-    report(QStringLiteral("connected from ")
-           + endpointText(socket->peerAddress(), socket->peerPort()));
-    return socket;
+    return acceptOne(
+        server, portNumber(options.value(QStringLiteral("listen")), QStringLiteral("--listen")),
+        waitMs);
 }
 
 // Bytes the system holds that the other side has not acknowledged yet.
