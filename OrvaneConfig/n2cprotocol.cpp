@@ -17,20 +17,6 @@ namespace {
         return QString::asprintf("%g", record.value(key).toDouble());
     }
 
-    bool actsUnseen(uint code)
-    {
-        switch (QChar::category(code)) {
-        case QChar::Other_Control:
-        case QChar::Other_Format:
-        case QChar::Separator_Line:
-        case QChar::Separator_Paragraph:
-        case QChar::Other_Surrogate: // only an unpaired one gets here
-            return true;
-        default:
-            return false;
-        }
-    }
-
     QString escape(uint code)
     {
         switch (code) {
@@ -49,6 +35,20 @@ namespace {
     }
 
 } // namespace
+
+bool actsUnseen(uint code)
+{
+    switch (QChar::category(code)) {
+    case QChar::Other_Control:
+    case QChar::Other_Format:
+    case QChar::Separator_Line:
+    case QChar::Separator_Paragraph:
+    case QChar::Other_Surrogate: // a paired one is read as the character it makes
+        return true;
+    default:
+        return false;
+    }
+}
 
 QJsonObject setRequest(int baud, const QString &pluginName)
 {

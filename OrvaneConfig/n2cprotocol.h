@@ -65,6 +65,10 @@ struct RecordTexts
 
 RecordTexts recordTexts(const QJsonObject &record);
 
+// Whether a character (a code point) acts instead of showing: controls, invisible format
+// characters, line and paragraph separators and surrogates.
+bool actsUnseen(uint code);
+
 // A text from the wire as one line of the window shows it: control and invisible format
 // characters, line and paragraph separators and unpaired surrogates are written as escapes
 // (\n, \r, \t, \u202E, \U000E0001) instead of acting, and a backslash as \\, so that no two texts

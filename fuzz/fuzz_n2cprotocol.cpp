@@ -17,6 +17,7 @@
 
 namespace {
 
+using N2cProtocol::actsUnseen;
 using N2cProtocol::Answer;
 
 struct Sender
@@ -31,20 +32,6 @@ bool readsBack(const QString &text, double number)
     bool ok = false;
     const double back = text.toDouble(&ok);
     return ok && (back == number || std::fabs(back - number) <= std::fabs(number) * 5e-6);
-}
-
-bool actsUnseen(uint code)
-{
-    switch (QChar::category(code)) {
-    case QChar::Other_Control:
-    case QChar::Other_Format:
-    case QChar::Separator_Line:
-    case QChar::Separator_Paragraph:
-    case QChar::Other_Surrogate:
-        return true;
-    default:
-        return false;
-    }
 }
 
 // The text a one-line text was made from; false for a backslash that starts no escape.

@@ -6,6 +6,7 @@
 #include <QTest>
 
 #include <algorithm>
+#include <optional>
 
 namespace {
 
@@ -80,8 +81,6 @@ private slots:
     void runWritesWhatSeparateAppendsWould_data();
     void runWritesWhatSeparateAppendsWould();
     void runOpensEachDaysFileOnce();
-    void runFolderSourceReadOnlyToRebuild_data();
-    void runFolderSourceReadOnlyToRebuild();
 };
 
 void TestDailyLogFile::entriesAreAppendedAsGiven_data()
@@ -173,15 +172,21 @@ void TestDailyLogFile::folderSourceReadOnlyToRebuild_data()
     QTest::addColumn<QStringList>("answers"); // of the folder source, in turn
     QTest::addColumn<int>("reads"); // after three entries
     QTest::addColumn<QByteArray>("file"); // logs/20240305.log afterwards
+    QTest::addColumn<bool>("inRun"); // the three entries appended in one run
 
-    QTest::newRow("made at the first entry, then cached")
-        << QStringList {"logs"} << 1 << QByteArray("abc");
-    QTest::newRow("never makeable: twice per entry, nothing written")
-        << QStringList {"blocker/logs"} << 6 << QByteArray("<no file>");
-    // The second rebuild is used unchecked: its missing folder loses that entry, and the next
-    // entry, finding it cached, makes it.
-    QTest::newRow("unmakeable, then makeable")
-        << QStringList {"blocker/logs", "logs"} << 2 << QByteArray("bc");
+    // In a run too, a failed open loses only its own entry: the next one looks for the folder
+    // again.
+    for (const bool inRun : {false, true}) {
+        const char *how = inRun ? " (in a run)" : "";
+        QTest::addRow("made at the first entry, then cached%s", how)
+            << QStringList {"logs"} << 1 << QByteArray("abc") << inRun;
+        QTest::addRow("never makeable: twice per entry, nothing written%s", how)
+            << QStringList {"blocker/logs"} << 6 << QByteArray("<no file>") << inRun;
+        // The second rebuild is used unchecked: its missing folder loses that entry, and the
+        // next entry, finding it cached, makes it.
+        QTest::addRow("unmakeable, then makeable%s", how)
+            << QStringList {"blocker/logs", "logs"} << 2 << QByteArray("bc") << inRun;
+    }
 }
 
 void TestDailyLogFile::folderSourceReadOnlyToRebuild()
@@ -189,12 +194,18 @@ void TestDailyLogFile::folderSourceReadOnlyToRebuild()
     QFETCH(QStringList, answers);
     QFETCH(int, reads);
     QFETCH(QByteArray, file);
+    QFETCH(bool, inRun);
     Scratch scratch(answers);
     QVERIFY(scratch.dir.isValid());
     QVERIFY(writeFile(scratch.path("blocker"), "a file"));
 
-    for (const QString &entry : QStringList {"a", "b", "c"})
-        scratch.log.append(entry, day);
+    {
+        std::optional<DailyLogFile::Run> run;
+        if (inRun)
+            run.emplace(scratch.log);
+        for (const QString &entry : QStringList {"a", "b", "c"})
+            scratch.log.append(entry, day);
+    }
 
     QCOMPARE(scratch.reads, reads);
     QCOMPARE(readFile(scratch.path("logs/" + dayFile)), file);
@@ -292,32 +303,6 @@ void TestDailyLogFile::runOpensEachDaysFileOnce()
     QCOMPARE(readFile(scratch.path("moved")), QByteArray("ab"));
     QCOMPARE(readFile(scratch.path("logs/20240306.log")), QByteArray("cd"));
     QCOMPARE(readFile(scratch.path("logs/" + dayFile)), QByteArray("e"));
-}
-
-void TestDailyLogFile::runFolderSourceReadOnlyToRebuild_data()
-{
-    folderSourceReadOnlyToRebuild_data();
-}
-
-// A failed open loses only its own entry: the next one in the run looks for the folder again.
-void TestDailyLogFile::runFolderSourceReadOnlyToRebuild()
-{
-    QFETCH(QStringList, answers);
-    QFETCH(int, reads);
-    QFETCH(QByteArray, file);
-    Scratch scratch(answers);
-    QVERIFY(scratch.dir.isValid());
-    QVERIFY(writeFile(scratch.path("blocker"), "a file"));
-
-    {
-        const DailyLogFile::Run run(scratch.log);
-        for (const QString &entry : QStringList {"a", "b", "c"})
-            scratch.log.append(entry, day);
-    }
-
-    QCOMPARE(scratch.reads, reads);
-    QCOMPARE(readFile(scratch.path("logs/" + dayFile)), file);
-    QCOMPARE(readFile(scratch.path("blocker")), QByteArray("a file"));
 }
 
 QTEST_GUILESS_MAIN(TestDailyLogFile)
