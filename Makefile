@@ -3,6 +3,8 @@ JOBS ?= $(shell nproc)
 FUZZ_SECONDS ?= 60
 # No "Entering directory" lines from the builds' own makes.
 MAKEFLAGS += --no-print-directory
+# Said on every configure, so that make test's -Werror never stays in a build folder's cache.
+CMAKE_OPTIONS = -DQUILLON_WERROR=OFF
 
 .PHONY: run test fuzz bench build build-sanitize setup
 
@@ -20,7 +22,7 @@ build-sanitize: setup
 
 # Started from its build folder, Quillon keeps orvane.ini and its daily logs there.
 run: build
-	cd build/src/quillon && ./quillon
+	cd build/src/quillon/app && ./quillon
 
 # Every test, in the plain and in the sanitizer build, inside a private two-host network:
 # nothing reaches the real network. Our own checks treat warnings as errors; a plain build does

@@ -1,18 +1,23 @@
-# cmake -DSOURCES=<core .cpp files, |-separated> -DPROGRAM=<a test linked with the core only>
-#       -P layers.cmake
-# Holds the line between a core library and the windows above it: core files include only core
-# headers and no QtGui/QtWidgets header, and a program built on the core alone loads neither
-# library.
-cmake_minimum_required(VERSION 3.18)
+# cmake -DSOURCES=<core .cpp files, |-separated> -DHEADER_DIRS=<the folders core files may
+#       include from, |-separated> -DPROGRAM=<a test linked with the core only> -P layers.cmake
+# Holds the line between a core library and the windows above it: core files include only
+# headers of the core and of what it builds on, and no QtGui/QtWidgets header, and a program
+# built on the core alone loads neither library. (The include directories already make an
+# upward include fail to compile; this also catches a relative path.)
+cmake_minimum_required(VERSION 3.21)
 string(REPLACE "|" ";" SOURCES "${SOURCES}")
+string(REPLACE "|" ";" HEADER_DIRS "${HEADER_DIRS}")
 foreach(source IN LISTS SOURCES)
     get_filename_component(name ${source} NAME_WE)
     get_filename_component(dir ${source} DIRECTORY)
-    list(APPEND core_headers "${name}.h")
     list(APPEND core_files ${source})
     if(EXISTS ${dir}/${name}.h)
         list(APPEND core_files ${dir}/${name}.h)
     endif()
+endforeach()
+foreach(dir IN LISTS HEADER_DIRS)
+    file(GLOB headers RELATIVE ${dir} ${dir}/*.h)
+    list(APPEND core_headers ${headers})
 endforeach()
 
 set(failures "")

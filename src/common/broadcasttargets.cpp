@@ -1,3 +1,4 @@
+// Where a broadcast goes: the limited address, and with more than one card each card's own.
 #include "broadcasttargets.h"
 
 #include <QNetworkInterface>

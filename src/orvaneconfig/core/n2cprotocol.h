@@ -47,10 +47,6 @@ struct Answer
 
 Answer readAnswer(const QByteArray &datagram, const QHostAddress &sender);
 
-// An address as the configurator shows it: an IPv4-mapped text ("::ffff:198.51.100.2") keeps only
-// its dotted part.
-QString addressText(const QHostAddress &address);
-
 // A record's fields as the window shows them. A key that is absent or of another type reads as
 // "" (texts) or 0 (numbers); numbers are written as printf's %g writes them: 115200, 1.5,
 // 1.23457e+06.

@@ -1,6 +1,7 @@
 #include "n2cform.h"
 
 #include "broadcasttargets.h"
+#include "hostaddresses.h"
 #include "elidingcombostyle.h"
 #include "labelelider.h"
 #include "n2cprotocol.h"
@@ -10,7 +11,6 @@
 #include <QDeadlineTimer>
 #include <QListView>
 #include <QMessageBox>
-#include <QNetworkInterface>
 #include <QStandardItemModel>
 
 #include <algorithm>
@@ -100,17 +100,9 @@ N2CForm::~N2CForm() = default;
 
 QString N2CForm::localIpText()
 {
-    const QHostAddress loopback(QHostAddress::LocalHost);
-    for (const QNetworkInterface &netInterface : QNetworkInterface::allInterfaces()) {
-        for (const QNetworkAddressEntry &entry : netInterface.addressEntries()) {
-            const QHostAddress address = entry.ip();
-            if (address.protocol() != QAbstractSocket::IPv4Protocol || address == loopback)
-                continue;
-            const QString text = addressText(address);
-            return text.isEmpty() ? QStringLiteral("0.0.0.0") : text;
-        }
-    }
-    return QStringLiteral("0.0.0.0");
+    const QList<QNetworkAddressEntry> entries = localIPv4Entries();
+    const QString text = entries.isEmpty() ? QString() : plainAddressText(entries.first().ip());
+    return text.isEmpty() ? QStringLiteral("0.0.0.0") : text;
 }
 
 void N2CForm::sendData(const QByteArray &bytes, const QHostAddress &address, quint16 port)

@@ -43,8 +43,9 @@ protected:
     void addFocusKey(QWidget *target, int key);
     void addClickKey(QAbstractButton *button, int key);
 
-    // Guards the subclass's channel and its sends; not recursive.
-    QMutex &lock() { return m_lock; }
+    // Guards the subclass's channel and its sends against re-entry: a channel's signals can run
+    // the form's code again inside a send. Only ever taken on the GUI thread; not recursive.
+    QMutex &reentryLock() { return m_reentryLock; }
     Logger &logger() { return m_logger; }
 
 protected slots:
@@ -60,7 +61,7 @@ protected slots:
     void listerRemove(const QString &caption);
 
 private:
-    QMutex m_lock;
+    QMutex m_reentryLock;
     quint32 m_receivedTotal = 0; // bytes since the last clear, wrapping at 2^32
     quint32 m_sentTotal = 0;
     QLabel *m_receivedLabel = nullptr; // the form's

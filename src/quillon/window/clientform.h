@@ -94,7 +94,7 @@ private:
     quint16 portOf(const QComboBox *box) const;
 
     std::unique_ptr<DeviceFinder> finder; // made by the first broadcast
-    ClientSkt *channel = nullptr; // the open channel, no parent; guarded by lock()
+    ClientSkt *channel = nullptr; // the open channel, no parent; guarded by reentryLock()
     std::unique_ptr<Ui::ClientForm> ui;
     QTimer *autoTimer = nullptr; // child; exists exactly while auto-send runs
     bool wrapJson = false;

@@ -145,7 +145,7 @@ void BaseForm::kill() { }
 void BaseForm::clear()
 {
     m_logger.clear();
-    QMutexLocker locker(&m_lock);
+    QMutexLocker locker(&m_reentryLock);
     countRecv(-1);
     countSend(-1);
 }

@@ -159,7 +159,7 @@ bool ClientForm::openChannel(bool tcp)
     Endpoint endpoint;
     ClientSkt *opened = nullptr;
     {
-        QMutexLocker locker(&lock());
+        QMutexLocker locker(&reentryLock());
         if (channel) {
             channel->disconnect(this);
             channel->deleteLater();
@@ -186,7 +186,7 @@ void ClientForm::closeChannel()
 {
     ClientSkt *closing = nullptr;
     {
-        QMutexLocker locker(&lock());
+        QMutexLocker locker(&reentryLock());
         closing = std::exchange(channel, nullptr);
     }
     if (!closing)
@@ -207,7 +207,7 @@ void ClientForm::unpluged()
         return;
     bool lost = false;
     {
-        QMutexLocker locker(&lock());
+        QMutexLocker locker(&reentryLock());
         if (source == channel) {
             qCDebug(lcForm) << "channel lost";
             channel = nullptr;
@@ -251,7 +251,7 @@ void ClientForm::send(const QByteArray &data, const QString &encoding, bool show
     qCDebug(lcForm) << "send" << data;
     if (!channel)
         return;
-    std::unique_lock<QMutex> locked(lock(), sendLockWait);
+    std::unique_lock<QMutex> locked(reentryLock(), sendLockWait);
     if (!locked)
         return;
     quint8 mode = 0;
@@ -330,7 +330,7 @@ void ClientForm::boardcastSend(quint16 port, const QString &data, const QString 
     qCDebug(lcForm) << "boardcast" << port << data;
     if (!finder)
         createFinder();
-    std::unique_lock<QMutex> locked(lock(), sendLockWait);
+    std::unique_lock<QMutex> locked(reentryLock(), sendLockWait);
     if (!locked)
         return;
     // Any wrapping is the channel's; a broadcast never takes the length prefix.

@@ -1,5 +1,7 @@
 #include "n2cprotocol.h"
 
+#include "hostaddresses.h"
+
 #include <QHostAddress>
 #include <QJsonDocument>
 
@@ -83,15 +85,9 @@ Answer readAnswer(const QByteArray &datagram, const QHostAddress &sender)
     answer.arg = object.value(QLatin1String("arg")).toObject();
     answer.record = answer.arg;
     // Commands go where the answer came from, whatever "ip" the converter claims.
-    answer.record.insert(QLatin1String("ip"), addressText(sender));
+    answer.record.insert(QLatin1String("ip"), plainAddressText(sender));
     answer.uuid = text(answer.record, QLatin1String("uuid"));
     return answer;
-}
-
-QString addressText(const QHostAddress &address)
-{
-    const QString text = address.toString();
-    return text.mid(text.lastIndexOf(QLatin1Char(':')) + 1);
 }
 
 RecordTexts recordTexts(const QJsonObject &record)

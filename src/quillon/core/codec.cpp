@@ -1,8 +1,9 @@
 #include "codec.h"
 
+#include "hostaddresses.h"
+
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QNetworkInterface>
 
 namespace {
 
@@ -123,21 +124,13 @@ bool parseEndpoint(const QString &addressText, const QString &portText, Endpoint
 
 QString peerAddressText(const QHostAddress &address)
 {
-    return address.toString().section(QLatin1Char(':'), -1);
+    return plainAddressText(address);
 }
 
 QNetworkAddressEntry firstLocalIPv4()
 {
-    const QList<QNetworkInterface> interfaces = QNetworkInterface::allInterfaces();
-    for (const QNetworkInterface &netInterface : interfaces) {
-        const QList<QNetworkAddressEntry> entries = netInterface.addressEntries();
-        for (const QNetworkAddressEntry &entry : entries) {
-            const QHostAddress ip = entry.ip();
-            if (ip.protocol() == QAbstractSocket::IPv4Protocol && ip != QHostAddress::LocalHost)
-                return entry;
-        }
-    }
-    return {};
+    const QList<QNetworkAddressEntry> entries = localIPv4Entries();
+    return entries.isEmpty() ? QNetworkAddressEntry() : entries.first();
 }
 
 char *allocReceiveBuffer(qint64 &size, qint64 limit)

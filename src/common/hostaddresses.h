@@ -1,0 +1,13 @@
+#pragma once
+
+#include <QHostAddress>
+#include <QList>
+#include <QNetworkAddressEntry>
+#include <QString>
+
+// This machine's IPv4 address entries other than 127.0.0.1, card by card in the system's order.
+QList<QNetworkAddressEntry> localIPv4Entries();
+
+// What follows the address text's last colon: an IPv4-mapped peer of a dual-stack socket
+// ("::ffff:192.168.1.20") shows as plain IPv4.
+QString plainAddressText(const QHostAddress &address);
