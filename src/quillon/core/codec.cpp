@@ -1,3 +1,4 @@
+// The send-buffer syntax, the device frame, dump text and the small address and buffer helpers.
 #include "codec.h"
 
 #include "hostaddresses.h"

@@ -1,3 +1,4 @@
+// The device calls the panel and the search send, as the devices expect their texts.
 #include "devicecalls.h"
 
 #include <QCoreApplication>

@@ -1,3 +1,4 @@
+// Runs of reports whose on-screen and on-disk work is paid once, when the run closes.
 #include "reportbatch.h"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// The workbench's trace categories, silent unless QT_LOGGING_RULES turns them on.
 #include "trace.h"
 
 Q_LOGGING_CATEGORY(lcChannel, "quillon.channel", QtInfoMsg)
