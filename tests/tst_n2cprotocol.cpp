@@ -1,3 +1,4 @@
+// The converter protocol without a socket: answers read, records shown, requests built.
 #include "n2cprotocol.h"
 
 #include <QHostAddress>

@@ -62,8 +62,8 @@ private:
     ConverterLink m_link;
     QUdpSocket &socket; // the link's; bound by its first send, every answer comes back to its port
     QMap<QString, QJsonObject> devices; // converter records by UUID
-    QSet<QString>
-        m_listedUuids; // the UUIDs in uuidBox, so that a lookup costs the same at any size
+    // The UUIDs in uuidBox, so that a lookup costs the same at any size.
+    QSet<QString> m_listedUuids;
     bool m_newListed = false; // a converter was listed since the drop-down was last opened
     int m_ackBoxes = 0; // acknowledgement boxes due, queued or open
     QVector<int> m_boxesDue; // acknowledgements read, by their row, whose boxes are not queued yet
