@@ -17,8 +17,8 @@
 
 namespace {
 
-using N2cProtocol::actsUnseen;
-using N2cProtocol::Answer;
+using N2CProtocol::actsUnseen;
+using N2CProtocol::Answer;
 
 struct Sender
 {
@@ -69,7 +69,7 @@ bool readBack(const QString &line, QString &text)
 
 void checkOneLine(const QString &text)
 {
-    const QString line = N2cProtocol::oneLineText(text);
+    const QString line = N2CProtocol::oneLineText(text);
     for (int i = 0; i < line.size(); ++i) {
         const QChar unit = line.at(i);
         const bool pair
@@ -96,7 +96,7 @@ void checkRecord(const Answer &answer, const QJsonObject &arg, const Sender &sen
     require(answer.record.value(QLatin1String("ip")) == sender.dotted,
             "the record's ip is the sender's address text");
 
-    const N2cProtocol::RecordTexts texts = N2cProtocol::recordTexts(answer.record);
+    const N2CProtocol::RecordTexts texts = N2CProtocol::recordTexts(answer.record);
     require(texts.uuid == answer.uuid, "the UUID shown is the one listed");
     require(texts.ip == sender.dotted, "the address shown is the sender's");
     require(readsBack(texts.baud, arg.value(QLatin1String("baud")).toDouble()),
@@ -122,7 +122,7 @@ void checkAnswer(const QByteArray &datagram)
     const QString call = object.value(QLatin1String("ack")).toString();
 
     for (const Sender &sender : senders) {
-        const Answer answer = N2cProtocol::readAnswer(datagram, sender.address);
+        const Answer answer = N2CProtocol::readAnswer(datagram, sender.address);
         require(answer.call == call, "the call is the \"ack\" string");
         if (call.isEmpty()) {
             require(answer.kind == Answer::Kind::NotAnAnswer, "no \"ack\" text, no answer");
@@ -147,7 +147,7 @@ void checkSetRequest(const uint8_t *data, size_t size)
     const QString pluginName
         = QString::fromUtf8(reinterpret_cast<const char *>(data) + baudSize, int(size - baudSize));
 
-    const QByteArray datagram = N2cProtocol::toDatagram(N2cProtocol::setRequest(baud, pluginName));
+    const QByteArray datagram = N2CProtocol::toDatagram(N2CProtocol::setRequest(baud, pluginName));
     const QJsonObject request = QJsonDocument::fromJson(datagram).object();
     const QJsonObject arg = request.value(QLatin1String("arg")).toObject();
     require(request.size() == 2 && request.value(QLatin1String("call")) == QLatin1String("n2c.set")

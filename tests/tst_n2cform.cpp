@@ -1,6 +1,7 @@
+// The configurator's window against the simulated converter: its list, fields, commands and boxes.
+#include "converterpeer.h"
 #include "n2cform.h"
 #include "n2ctrace.h"
-#include "peerprogram.h"
 
 #include <QAbstractItemView>
 #include <QComboBox>
@@ -36,39 +37,6 @@ const QByteArray updateRequest = R"({"call":"n2c.update"})";
 const QString converterAddress = "198.51.100.2"; // the peer host of tools/isolated
 const QString localAddress = "198.51.100.1";
 const QString firstUuid = "00-11-22-33-44-55"; // the simulated converter's default
-
-// One datagram as the simulated converter reported it.
-struct Received
-{
-    QString sender;
-    quint16 port = 0;
-    QString destination;
-    QByteArray bytes;
-};
-
-// The simulated converter, started on the peer host; reports what it got.
-class Converter : public PeerProgram
-{
-public:
-    explicit Converter(const QStringList &arguments, PeerHost host = PeerHost::First)
-        : PeerProgram(CONVERTER, arguments, host)
-    {
-    }
-
-    bool ready() const { return lines().contains("ready"); }
-
-    QList<Received> received() const
-    {
-        QList<Received> datagrams;
-        for (const QString &line : lines()) {
-            const QStringList fields = line.split(' ');
-            if (fields.value(0) == "recv" && fields.size() == 5)
-                datagrams.append({fields[1], quint16(fields[2].toUInt()), fields[3],
-                                  QByteArray::fromHex(fields[4].toLatin1())});
-        }
-        return datagrams;
-    }
-};
 
 // Records every message box that opens and answers it, so that a modal box cannot stall a test.
 class BoxWatcher : public QObject

@@ -1,10 +1,11 @@
+// The converter protocol without a socket: answers read, records shown, requests built.
 #include "n2cprotocol.h"
 
 #include <QHostAddress>
 #include <QJsonDocument>
 #include <QtTest>
 
-using N2cProtocol::Answer;
+using N2CProtocol::Answer;
 
 Q_DECLARE_METATYPE(Answer::Kind)
 
@@ -17,7 +18,7 @@ QJsonObject object(const char *json)
 
 } // namespace
 
-class TestN2cProtocol : public QObject
+class TestN2CProtocol : public QObject
 {
     Q_OBJECT
 
@@ -32,7 +33,7 @@ private slots:
     void oneLineText();
 };
 
-void TestN2cProtocol::readAnswer_data()
+void TestN2CProtocol::readAnswer_data()
 {
     QTest::addColumn<QByteArray>("datagram");
     QTest::addColumn<QString>("sender");
@@ -107,7 +108,7 @@ void TestN2cProtocol::readAnswer_data()
                                 << QString(row.uuid);
 }
 
-void TestN2cProtocol::readAnswer()
+void TestN2CProtocol::readAnswer()
 {
     QFETCH(QByteArray, datagram);
     QFETCH(QString, sender);
@@ -117,7 +118,7 @@ void TestN2cProtocol::readAnswer()
     QFETCH(QJsonObject, record);
     QFETCH(QString, uuid);
 
-    const Answer answer = N2cProtocol::readAnswer(datagram, QHostAddress(sender));
+    const Answer answer = N2CProtocol::readAnswer(datagram, QHostAddress(sender));
     QCOMPARE(answer.kind, kind);
     QCOMPARE(answer.call, call);
     QCOMPARE(answer.arg, arg);
@@ -125,7 +126,7 @@ void TestN2cProtocol::readAnswer()
     QCOMPARE(answer.uuid, uuid);
 }
 
-void TestN2cProtocol::recordTexts_data()
+void TestN2CProtocol::recordTexts_data()
 {
     QTest::addColumn<QJsonObject>("record");
     QTest::addColumn<QString>("uuid");
@@ -168,7 +169,7 @@ void TestN2cProtocol::recordTexts_data()
                                 << QString(row.pluginName);
 }
 
-void TestN2cProtocol::recordTexts()
+void TestN2CProtocol::recordTexts()
 {
     QFETCH(QJsonObject, record);
     QFETCH(QString, uuid);
@@ -177,7 +178,7 @@ void TestN2cProtocol::recordTexts()
     QFETCH(QString, baud);
     QFETCH(QString, pluginName);
 
-    const N2cProtocol::RecordTexts texts = N2cProtocol::recordTexts(record);
+    const N2CProtocol::RecordTexts texts = N2CProtocol::recordTexts(record);
     QCOMPARE(texts.uuid, uuid);
     QCOMPARE(texts.ip, ip);
     QCOMPARE(texts.version, version);
@@ -185,7 +186,7 @@ void TestN2cProtocol::recordTexts()
     QCOMPARE(texts.pluginName, pluginName);
 }
 
-void TestN2cProtocol::setRequest_data()
+void TestN2CProtocol::setRequest_data()
 {
     QTest::addColumn<int>("baud");
     QTest::addColumn<QString>("pluginName");
@@ -201,16 +202,16 @@ void TestN2cProtocol::setRequest_data()
         << 38400 << "" << QByteArray(R"({"arg":{"baud":38400,"pluginName":""},"call":"n2c.set"})");
 }
 
-void TestN2cProtocol::setRequest()
+void TestN2CProtocol::setRequest()
 {
     QFETCH(int, baud);
     QFETCH(QString, pluginName);
     QFETCH(QByteArray, datagram);
 
-    QCOMPARE(N2cProtocol::toDatagram(N2cProtocol::setRequest(baud, pluginName)), datagram);
+    QCOMPARE(N2CProtocol::toDatagram(N2CProtocol::setRequest(baud, pluginName)), datagram);
 }
 
-void TestN2cProtocol::oneLineText_data()
+void TestN2CProtocol::oneLineText_data()
 {
     QTest::addColumn<QString>("text");
     QTest::addColumn<QString>("line");
@@ -270,13 +271,13 @@ void TestN2cProtocol::oneLineText_data()
                          << R"(\u0000a)";
 }
 
-void TestN2cProtocol::oneLineText()
+void TestN2CProtocol::oneLineText()
 {
     QFETCH(QString, text);
     QFETCH(QString, line);
 
-    QCOMPARE(N2cProtocol::oneLineText(text), line);
+    QCOMPARE(N2CProtocol::oneLineText(text), line);
 }
 
-QTEST_GUILESS_MAIN(TestN2cProtocol)
+QTEST_GUILESS_MAIN(TestN2CProtocol)
 #include "tst_n2cprotocol.moc"

@@ -1,3 +1,4 @@
+// OrvaneConfig's entry point: the one window and the event loop.
 #include "n2cform.h"
 
 #include <QApplication>

@@ -1,3 +1,4 @@
+// The converter protocol's requests and answers, and how a record's texts are shown.
 #include "n2cprotocol.h"
 
 #include "hostaddresses.h"
@@ -5,7 +6,7 @@
 #include <QHostAddress>
 #include <QJsonDocument>
 
-namespace N2cProtocol {
+namespace N2CProtocol {
 
 namespace {
 
@@ -121,4 +122,4 @@ QString oneLineText(const QString &text)
     return line;
 }
 
-} // namespace N2cProtocol
+} // namespace N2CProtocol

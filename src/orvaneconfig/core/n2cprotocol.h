@@ -9,7 +9,7 @@ class QHostAddress;
 // The converter protocol: one compact JSON text per UDP datagram, no framing. A request is
 // {"call":NAME} with an optional "arg" object; a converter answers to the request's address and
 // port with {"ack":NAME}, and for n2c.info also an "arg" object, its record.
-namespace N2cProtocol {
+namespace N2CProtocol {
 
 constexpr quint16 converterPort = 12166; // UDP; every converter listens there
 
@@ -71,4 +71,4 @@ bool actsUnseen(uint code);
 // look alike.
 QString oneLineText(const QString &text);
 
-} // namespace N2cProtocol
+} // namespace N2CProtocol

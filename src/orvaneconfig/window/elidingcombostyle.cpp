@@ -1,3 +1,4 @@
+// A combo box style that elides the box's current text as its list elides the items.
 #include "elidingcombostyle.h"
 
 #include <QAbstractItemView>

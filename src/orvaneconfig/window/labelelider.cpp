@@ -1,3 +1,4 @@
+// Keeps a label that shows a converter's text to one elided line, whole in its tooltip.
 #include "labelelider.h"
 
 #include "n2cprotocol.h"
@@ -16,9 +17,9 @@ constexpr int tipLineChars = 80; // of average width: a tooltip line is no wider
 
 LabelElider::LabelElider(QLabel *label)
     : QObject(label)
-    , label(label)
-    , line(label->text())
-    , tip(wholeLineTip(line))
+    , m_label(label)
+    , m_line(label->text())
+    , m_tip(wholeLineTip(m_line))
 {
     label->setTextFormat(Qt::PlainText); // markup from the wire is shown, not followed
     // Ignored: the layout sets the width, the text's width does not count.
@@ -30,8 +31,8 @@ LabelElider::LabelElider(QLabel *label)
 
 void LabelElider::setText(const QString &text)
 {
-    line = N2cProtocol::oneLineText(text);
-    tip = wholeLineTip(line);
+    m_line = N2CProtocol::oneLineText(text);
+    m_tip = wholeLineTip(m_line);
     elide();
 }
 
@@ -44,10 +45,10 @@ bool LabelElider::eventFilter(QObject *watched, QEvent *event)
 
 void LabelElider::elide()
 {
-    const QString shown
-        = label->fontMetrics().elidedText(line, Qt::ElideRight, label->contentsRect().width());
-    label->setText(shown);
-    label->setToolTip(shown == line ? QString() : tip);
+    const QString shown = m_label->fontMetrics().elidedText(m_line, Qt::ElideRight,
+                                                            m_label->contentsRect().width());
+    m_label->setText(shown);
+    m_label->setToolTip(shown == m_line ? QString() : m_tip);
 }
 
 QString wholeLineTip(const QString &line)

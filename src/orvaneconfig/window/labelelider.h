@@ -13,7 +13,7 @@ class LabelElider : public QObject
 public:
     explicit LabelElider(QLabel *label); // the label owns it; its text is the first one shown
 
-    void setText(const QString &text); // as it came: shown as N2cProtocol::oneLineText makes it
+    void setText(const QString &text); // as it came: shown as N2CProtocol::oneLineText makes it
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -21,9 +21,9 @@ protected:
 private:
     void elide();
 
-    QLabel *const label;
-    QString line; // the whole line
-    QString tip; // of the whole line
+    QLabel *const m_label;
+    QString m_line; // the whole line
+    QString m_tip; // of the whole line
 };
 
 // A tooltip that shows a line whole: as rich text, so that markup in it is shown and not

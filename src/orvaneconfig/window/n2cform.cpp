@@ -1,14 +1,13 @@
+// The configurator's window: the converter list, the selected converter's fields and the boxes.
 #include "n2cform.h"
 
-#include "broadcasttargets.h"
-#include "hostaddresses.h"
 #include "elidingcombostyle.h"
+#include "hostaddresses.h"
 #include "labelelider.h"
 #include "n2cprotocol.h"
 #include "n2ctrace.h"
 #include "ui_n2cform.h"
 
-#include <QDeadlineTimer>
 #include <QListView>
 #include <QMessageBox>
 #include <QStandardItemModel>
@@ -16,16 +15,11 @@
 #include <algorithm>
 #include <utility>
 
-using namespace N2cProtocol;
+using namespace N2CProtocol;
 
 namespace {
 
 constexpr int otherMode = 4; // pluginBox item "其他", the empty plug-in name
-
-// Datagrams are handled for this long at most before the event loop gets its turn, so that
-// painting, input and timers wait no longer than that for a flood.
-constexpr int readSliceMs = 5;
-constexpr int datagramRoom = 65536; // bytes: any UDP datagram fits
 
 // What the window says when a converter acknowledges a command.
 struct Acknowledgement
@@ -69,31 +63,35 @@ const QMap<QString, int> N2CForm::pluginIndex = {
 
 N2CForm::N2CForm(QWidget *parent)
     : QWidget(parent)
-    , ui(new Ui::n2cform)
+    , socket(m_link.socket())
+    , m_ui(new Ui::n2cform)
 {
-    ui->setupUi(this);
-    uuidLine = new LabelElider(ui->macLabel);
-    ipLine = new LabelElider(ui->ipLabel);
-    versionLine = new LabelElider(ui->versionLabel);
-    ElidingComboStyle::install(ui->uuidBox);
+    m_ui->setupUi(this);
+    m_uuidLine = new LabelElider(m_ui->macLabel);
+    m_ipLine = new LabelElider(m_ui->ipLabel);
+    m_versionLine = new LabelElider(m_ui->versionLabel);
+    ElidingComboStyle::install(m_ui->uuidBox);
     // Every row one line high: the list lays out thousands of converters without asking each.
-    if (auto *list = qobject_cast<QListView *>(ui->uuidBox->view()))
+    if (auto *list = qobject_cast<QListView *>(m_ui->uuidBox->view()))
         list->setUniformItemSizes(true);
     // The box keeps its place in the layout; its list opens wide enough for a whole UUID,
     // whether or not the style sizes popups to their contents.
-    ui->uuidBox->view()->setMinimumWidth(wholeUuidWidth(ui->uuidBox->view()));
+    m_ui->uuidBox->view()->setMinimumWidth(wholeUuidWidth(m_ui->uuidBox->view()));
 
-    connect(&socket, &QUdpSocket::readyRead, this, &N2CForm::onRecvData);
-    connect(ui->searchBtn, &QPushButton::clicked, this, &N2CForm::search);
-    connect(ui->uuidBox, &QComboBox::currentTextChanged, this, &N2CForm::showCurrentDevice);
-    connect(ui->configBtn, &QPushButton::clicked, this, &N2CForm::config);
-    connect(ui->uploadLogBtn, &QPushButton::clicked, this, &N2CForm::uploadLog);
-    connect(ui->factoryBtn, &QPushButton::clicked, this, &N2CForm::factory);
-    connect(ui->updateBtn, &QPushButton::clicked, this, &N2CForm::updateApp);
+    // The link reads the socket, a whole burst at a time, and reports each answer.
+    connect(&m_link, &ConverterLink::converterAnswered, this, &N2CForm::listConverter);
+    connect(&m_link, &ConverterLink::acknowledged, this, &N2CForm::acknowledge);
+    connect(&m_link, &ConverterLink::drained, this, &N2CForm::showWhatCame);
+    connect(m_ui->searchBtn, &QPushButton::clicked, this, &N2CForm::search);
+    connect(m_ui->uuidBox, &QComboBox::currentTextChanged, this, &N2CForm::showCurrentDevice);
+    connect(m_ui->configBtn, &QPushButton::clicked, this, &N2CForm::config);
+    connect(m_ui->uploadLogBtn, &QPushButton::clicked, this, &N2CForm::uploadLog);
+    connect(m_ui->factoryBtn, &QPushButton::clicked, this, &N2CForm::factory);
+    connect(m_ui->updateBtn, &QPushButton::clicked, this, &N2CForm::updateApp);
 
     // The first search goes out once the event loop runs, after the window is shown.
     QMetaObject::invokeMethod(this, "search", Qt::QueuedConnection);
-    ui->ip->setText(localIpText());
+    m_ui->ip->setText(localIpText());
 }
 
 N2CForm::~N2CForm() = default;
@@ -107,98 +105,37 @@ QString N2CForm::localIpText()
 
 void N2CForm::sendData(const QByteArray &bytes, const QHostAddress &address, quint16 port)
 {
-    qCDebug(lcN2c) << "sendData" << bytes << address.toString() << port;
-    // The first send binds the socket to 0.0.0.0 and a port of the system's choice. A failure
-    // shows nothing in the window, the search just gets no answer; the trace tells why.
-    if (socket.state() == QAbstractSocket::UnconnectedState
-        && !socket.bind(QHostAddress(QHostAddress::AnyIPv4)))
-        qCDebug(lcN2c) << "bind failed:" << socket.errorString();
-    if (socket.writeDatagram(bytes, address, port) < 0)
-        qCDebug(lcN2c) << "writeDatagram failed:" << socket.errorString();
+    m_link.sendData(bytes, address, port);
 }
 
 void N2CForm::search()
 {
     qCDebug(lcN2c) << "search";
     devices.clear();
-    listedUuids.clear();
-    ui->uuidBox->clear();
-    for (const QHostAddress &target : broadcastTargets())
-        sendData(infoQuery, target, converterPort);
-    ui->configGroup->setEnabled(false);
-    ui->systemGroup->setEnabled(false);
+    m_listedUuids.clear();
+    m_ui->uuidBox->clear();
+    m_link.search();
+    m_ui->configGroup->setEnabled(false);
+    m_ui->systemGroup->setEnabled(false);
 }
 
 void N2CForm::onRecvData()
 {
-    // Reads until a read finds nothing: that read turns the read notification back on, also
-    // when readyRead came for datagrams a queued call has read meanwhile (left off, the socket
-    // would go deaf). After a slice of work the event loop gets its turn first.
-    const QDeadlineTimer slice(readSliceMs, Qt::PreciseTimer);
-    for (;;) {
-        // With nothing waiting there is room for a datagram that comes before the read.
-        const qint64 pending = socket.pendingDatagramSize();
-        QByteArray datagram(pending < 0 ? datagramRoom : pending, Qt::Uninitialized);
-        QHostAddress sender;
-        const qint64 size = socket.readDatagram(datagram.data(), datagram.size(), &sender);
-        if (size < 0) {
-            openBoxesDue(); // nothing waits any more
-            break;
-        }
-        if (size > 0)
-            handleDatagram(datagram.left(size), sender);
-        if (slice.hasExpired()) {
-            readOnLater();
-            break;
-        }
-    }
-    openListForNew();
+    m_link.readDatagrams();
 }
 
-// The event loop gets its turn, then reading goes on without waiting for another datagram.
-void N2CForm::readOnLater()
+void N2CForm::listConverter(const QString &uuid, const QJsonObject &record)
 {
-    if (readQueued)
-        return;
-    readQueued = true;
-    QMetaObject::invokeMethod(
-        this,
-        [this] {
-            readQueued = false;
-            onRecvData();
-        },
-        Qt::QueuedConnection);
-}
-
-void N2CForm::handleDatagram(const QByteArray &datagram, const QHostAddress &sender)
-{
-    qCDebug(lcN2c) << "onRecvData" << datagram;
-    const Answer answer = readAnswer(datagram, sender);
-    switch (answer.kind) {
-    case Answer::Kind::Record:
-        listConverter(answer);
-        break;
-    case Answer::Kind::Acknowledgement:
-        acknowledge(answer.call);
-        break;
-    case Answer::Kind::NotAnAnswer:
-        break;
+    if (!isListed(uuid)) {
+        appendUuidItem(uuid);
+        m_newListed = true; // the drop-down opens once the datagrams waiting are handled
     }
-}
-
-void N2CForm::listConverter(const Answer &answer)
-{
-    qCDebug(lcN2c) << answer.arg;
-    if (!isListed(answer.uuid)) {
-        appendUuidItem(answer.uuid);
-        newListed = true; // the drop-down opens once the datagrams waiting are handled
-    }
-    devices.insert(answer.uuid, answer.record);
+    devices.insert(uuid, record);
     // Another converter's answer must not put back the baud and mode the user is choosing.
-    if (answer.uuid == currentUuid())
+    if (uuid == currentUuid())
         showCurrentDevice();
-    ui->configGroup->setEnabled(true);
-    ui->systemGroup->setEnabled(true);
+    m_ui->configGroup->setEnabled(true);
+    m_ui->systemGroup->setEnabled(true);
 }
 
 QStringList N2CForm::deviceUuids() const
@@ -216,30 +153,43 @@ void N2CForm::appendUuidItem(const QString &uuid)
     item->setToolTip(wholeLineTip(line));
     // One insertion with every role set: the box takes the item, and the first one becomes
     // current, only once it is complete.
-    qobject_cast<QStandardItemModel *>(ui->uuidBox->model())->appendRow(item);
-    listedUuids.insert(uuid);
+    qobject_cast<QStandardItemModel *>(m_ui->uuidBox->model())->appendRow(item);
+    m_listedUuids.insert(uuid);
 }
 
 bool N2CForm::isListed(const QString &uuid) const
 {
     // UUIDs compare exactly, as the keys of devices do.
-    return listedUuids.contains(uuid);
+    return m_listedUuids.contains(uuid);
+}
+
+// Once a burst is read: its acknowledgements' boxes, and the list opened for its new converters.
+void N2CForm::showWhatCame()
+{
+    openBoxesDue();
+    openListForNew();
 }
 
 // Each newly found converter pops the list open: once for all the datagrams handled in one
 // go, and only while it is closed, since opening it lays out the whole list again.
 void N2CForm::openListForNew()
 {
-    if (!newListed)
+    if (!m_newListed)
         return;
-    newListed = false;
-    if (!ui->uuidBox->view()->isVisible())
-        ui->uuidBox->showPopup();
+    m_newListed = false;
+    if (!m_ui->uuidBox->view()->isVisible())
+        m_ui->uuidBox->showPopup();
 }
 
 QString N2CForm::currentUuid() const
 {
-    return ui->uuidBox->currentData().toString();
+    return m_ui->uuidBox->currentData().toString();
+}
+
+// Commands go to the address of the converter selected in uuidBox.
+QHostAddress N2CForm::currentAddress() const
+{
+    return QHostAddress(recordTexts(devices.value(currentUuid())).ip);
 }
 
 void N2CForm::acknowledge(const QString &call)
@@ -247,10 +197,10 @@ void N2CForm::acknowledge(const QString &call)
     for (const Acknowledgement &ack : acknowledgements) {
         if (call != QLatin1String(ack.call))
             continue;
-        if (ackBoxes >= ackBoxLimit)
+        if (m_ackBoxes >= ackBoxLimit)
             return;
-        ++ackBoxes;
-        boxesDue.append(int(&ack - acknowledgements));
+        ++m_ackBoxes;
+        m_boxesDue.append(int(&ack - acknowledgements));
         return;
     }
 }
@@ -260,13 +210,13 @@ void N2CForm::acknowledge(const QString &call)
 // whole burst however many slices it takes to read.
 void N2CForm::openBoxesDue()
 {
-    for (const int row : std::exchange(boxesDue, {})) {
+    for (const int row : std::exchange(m_boxesDue, {})) {
         const Acknowledgement &ack = acknowledgements[row];
         QMetaObject::invokeMethod(
             this,
             [this, ack] {
                 QMessageBox::information(this, tr(ack.title), tr(ack.text));
-                --ackBoxes;
+                --m_ackBoxes;
             },
             Qt::QueuedConnection);
     }
@@ -275,33 +225,33 @@ void N2CForm::openBoxesDue()
 void N2CForm::showCurrentDevice()
 {
     const RecordTexts record = recordTexts(devices.value(currentUuid()));
-    uuidLine->setText(record.uuid);
-    ipLine->setText(record.ip);
-    versionLine->setText(record.version);
-    const int baud = ui->baudBox->findText(record.baud);
+    m_uuidLine->setText(record.uuid);
+    m_ipLine->setText(record.ip);
+    m_versionLine->setText(record.version);
+    const int baud = m_ui->baudBox->findText(record.baud);
     if (baud >= 0)
-        ui->baudBox->setCurrentIndex(baud);
-    ui->pluginBox->setCurrentIndex(pluginIndex.value(record.pluginName, otherMode));
+        m_ui->baudBox->setCurrentIndex(baud);
+    m_ui->pluginBox->setCurrentIndex(pluginIndex.value(record.pluginName, otherMode));
 }
 
 void N2CForm::config()
 {
-    const QJsonObject request = setRequest(ui->baudBox->currentText().toInt(),
-                                           pluginIndex.key(ui->pluginBox->currentIndex()));
-    qCDebug(lcN2c) << "config" << request;
-    sendToCurrent(toDatagram(request));
+    const int baud = m_ui->baudBox->currentText().toInt();
+    const QString pluginName = pluginIndex.key(m_ui->pluginBox->currentIndex());
+    qCDebug(lcN2c) << "config" << setRequest(baud, pluginName);
+    m_link.set(currentAddress(), baud, pluginName);
 }
 
 void N2CForm::uploadLog()
 {
     qCDebug(lcN2c) << "uploadLog";
-    sendToCurrent(uploadLogRequest);
+    m_link.uploadLog(currentAddress());
 }
 
 void N2CForm::updateApp()
 {
     qCDebug(lcN2c) << "updateApp";
-    sendToCurrent(updateRequest);
+    m_link.update(currentAddress());
 }
 
 void N2CForm::factory()
@@ -314,12 +264,5 @@ void N2CForm::factory()
     box.setDefaultButton(QMessageBox::No);
     if (box.exec() != QMessageBox::Yes)
         return;
-    sendToCurrent(factoryRequest);
-}
-
-// Commands go to the address of the converter selected in uuidBox.
-void N2CForm::sendToCurrent(const QByteArray &request)
-{
-    const QString ip = recordTexts(devices.value(currentUuid())).ip;
-    sendData(request, QHostAddress(ip), converterPort);
+    m_link.factory(currentAddress());
 }

@@ -1,9 +1,10 @@
 #pragma once
 
+#include "converterlink.h"
+
 #include <QJsonObject>
 #include <QMap>
 #include <QSet>
-#include <QUdpSocket>
 #include <QVector>
 #include <QWidget>
 
@@ -13,14 +14,10 @@ namespace Ui {
 class n2cform;
 }
 
-namespace N2cProtocol {
-struct Answer;
-}
-
 class LabelElider;
 
-// The configurator's one window: finds the converters that answer the n2c.info broadcast, shows
-// the selected one's settings and sends it the n2c commands.
+// The configurator's one window: lists the converters that answer the n2c.info broadcast, shows
+// the selected one's settings and sends it the n2c commands, all through its ConverterLink.
 class N2CForm : public QWidget
 {
     Q_OBJECT
@@ -52,27 +49,27 @@ public slots:
     void search();
 
 private:
-    void readOnLater();
-    void handleDatagram(const QByteArray &datagram, const QHostAddress &sender);
-    void listConverter(const N2cProtocol::Answer &answer);
+    void listConverter(const QString &uuid, const QJsonObject &record);
     void appendUuidItem(const QString &uuid);
     bool isListed(const QString &uuid) const;
+    void showWhatCame();
     void openListForNew();
     QString currentUuid() const;
+    QHostAddress currentAddress() const;
     void acknowledge(const QString &call);
     void openBoxesDue();
-    void sendToCurrent(const QByteArray &request);
 
-    QUdpSocket socket; // bound by its first send; every answer comes back to its port
+    ConverterLink m_link;
+    QUdpSocket &socket; // the link's; bound by its first send, every answer comes back to its port
     QMap<QString, QJsonObject> devices; // converter records by UUID
-    QSet<QString> listedUuids; // the UUIDs in uuidBox, so that a lookup costs the same at any size
-    bool newListed = false; // a converter was listed since the drop-down was last opened
-    bool readQueued = false; // a queued onRecvData reads what still waits
-    int ackBoxes = 0; // acknowledgement boxes due, queued or open
-    QVector<int> boxesDue; // acknowledgements read, by their row, whose boxes are not queued yet
-    const std::unique_ptr<Ui::n2cform> ui;
+    // The UUIDs in uuidBox, so that a lookup costs the same at any size.
+    QSet<QString> m_listedUuids;
+    bool m_newListed = false; // a converter was listed since the drop-down was last opened
+    int m_ackBoxes = 0; // acknowledgement boxes due, queued or open
+    QVector<int> m_boxesDue; // acknowledgements read, by their row, whose boxes are not queued yet
+    const std::unique_ptr<Ui::n2cform> m_ui;
     // The selected converter's texts, each kept to one line the layout sizes.
-    LabelElider *uuidLine = nullptr;
-    LabelElider *ipLine = nullptr;
-    LabelElider *versionLine = nullptr;
+    LabelElider *m_uuidLine = nullptr;
+    LabelElider *m_ipLine = nullptr;
+    LabelElider *m_versionLine = nullptr;
 };
