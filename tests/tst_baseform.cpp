@@ -129,6 +129,8 @@ private slots:
     void sendRow_data();
     void sendRow();
     void enterSendsItsRow();
+    void sendWithoutItsRowDoesNothing_data();
+    void sendWithoutItsRowDoesNothing();
     void focusKeys_data();
     void focusKeys();
     void f4SelectsTheDetailView();
@@ -311,6 +313,32 @@ void TestBaseForm::enterSendsItsRow()
         QCOMPARE(m_form->sent.size(), 1);
         QCOMPARE(m_form->sent.first().data, QStringLiteral("row %1").arg(row).toUtf8());
     }
+}
+
+void TestBaseForm::sendWithoutItsRowDoesNothing_data()
+{
+    QTest::addColumn<QString>("way");
+    QTest::newRow("called with no sender") << "direct";
+    QTest::newRow("a button that is no send row") << "foreign";
+    QTest::newRow("a row whose line edit went") << "edit gone";
+}
+
+void TestBaseForm::sendWithoutItsRowDoesNothing()
+{
+    QFETCH(QString, way);
+
+    if (way == "direct") {
+        QVERIFY(QMetaObject::invokeMethod(m_form.get(), "send"));
+    } else if (way == "foreign") {
+        auto *button = new QToolButton(m_form.get());
+        QVERIFY(connect(button, SIGNAL(released()), m_form.get(), SLOT(send())));
+        button->click();
+    } else {
+        delete m_form->edits[3];
+        m_form->buttons[3]->click();
+    }
+
+    QVERIFY(m_form->sent.isEmpty());
 }
 
 void TestBaseForm::focusKeys_data()
