@@ -67,6 +67,7 @@ public:
             layout->addWidget(widget, layout->rowCount(), 0);
     }
 
+    using BaseForm::addFocusKey;
     using BaseForm::countRecv;
     using BaseForm::countSend;
     using BaseForm::logger;
@@ -128,6 +129,8 @@ private slots:
     void sendRow_data();
     void sendRow();
     void enterSendsItsRow();
+    void sendWithoutItsRowDoesNothing_data();
+    void sendWithoutItsRowDoesNothing();
     void focusKeys_data();
     void focusKeys();
     void f4SelectsTheDetailView();
@@ -170,12 +173,11 @@ void TestBaseForm::stagedInit_data()
     QTest::addColumn<bool>("stage2");
     QTest::addColumn<bool>("result");
     QTest::addColumn<QStringList>("stages");
-    QTest::addColumn<QVariant>("loggerDir");
+    QTest::addColumn<QString>("loggerDir");
 
-    QTest::newRow("all stages") << true << true << true << QStringList {"1", "2", "3"}
-                                << QVariant("logs");
-    QTest::newRow("first fails") << false << true << false << QStringList {"1"} << QVariant();
-    QTest::newRow("second fails") << true << false << false << QStringList {"1", "2"} << QVariant();
+    QTest::newRow("all stages") << true << true << true << QStringList {"1", "2", "3"} << "logs";
+    QTest::newRow("first fails") << false << true << false << QStringList {"1"} << "";
+    QTest::newRow("second fails") << true << false << false << QStringList {"1", "2"} << "";
 }
 
 void TestBaseForm::stagedInit()
@@ -184,7 +186,7 @@ void TestBaseForm::stagedInit()
     QFETCH(bool, stage2);
     QFETCH(bool, result);
     QFETCH(QStringList, stages);
-    QFETCH(QVariant, loggerDir);
+    QFETCH(QString, loggerDir);
 
     m_form->stage1Result = stage1;
     m_form->stage2Result = stage2;
@@ -192,7 +194,7 @@ void TestBaseForm::stagedInit()
 
     QCOMPARE(m_form->init(), result);
     QCOMPARE(m_form->stagesRun, stages);
-    QCOMPARE(m_form->logger().property("dir"), loggerDir);
+    QCOMPARE(m_form->logger().fileWriter().folder(), loggerDir);
 }
 
 void TestBaseForm::counters_data()
@@ -313,6 +315,32 @@ void TestBaseForm::enterSendsItsRow()
     }
 }
 
+void TestBaseForm::sendWithoutItsRowDoesNothing_data()
+{
+    QTest::addColumn<QString>("way");
+    QTest::newRow("called with no sender") << "direct";
+    QTest::newRow("a button that is no send row") << "foreign";
+    QTest::newRow("a row whose line edit went") << "edit gone";
+}
+
+void TestBaseForm::sendWithoutItsRowDoesNothing()
+{
+    QFETCH(QString, way);
+
+    if (way == "direct") {
+        QVERIFY(QMetaObject::invokeMethod(m_form.get(), "send"));
+    } else if (way == "foreign") {
+        auto *button = new QToolButton(m_form.get());
+        QVERIFY(connect(button, SIGNAL(released()), m_form.get(), SLOT(send())));
+        button->click();
+    } else {
+        delete m_form->edits[3];
+        m_form->buttons[3]->click();
+    }
+
+    QVERIFY(m_form->sent.isEmpty());
+}
+
 void TestBaseForm::focusKeys_data()
 {
     QTest::addColumn<int>("key");
@@ -397,11 +425,18 @@ void TestBaseForm::select()
     box->addItems({"a", "b", "c"});
     box->setCurrentIndex(before);
     box->setEnabled(enabled);
-    auto *shortcut = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_K), m_form.get());
-    shortcut->setObjectName(name);
+    const QKeySequence key(Qt::CTRL | Qt::Key_K);
+    // A shortcut whose target is the box, or a plain one without a target.
     if (withTarget)
-        shortcut->setProperty("targ", QVariant::fromValue(static_cast<void *>(box)));
-    QVERIFY(connect(shortcut, SIGNAL(activated()), m_form.get(), SLOT(select())));
+        m_form->addFocusKey(box, key[0]);
+    else
+        new QShortcut(key, m_form.get());
+    const QList<QShortcut *> shortcuts = m_form->findChildren<QShortcut *>();
+    auto shortcut = std::find_if(shortcuts.begin(), shortcuts.end(),
+                                 [&key](QShortcut *s) { return s->key() == key; });
+    QVERIFY(shortcut != shortcuts.end());
+    (*shortcut)->setObjectName(name);
+    QVERIFY(connect(*shortcut, SIGNAL(activated()), m_form.get(), SLOT(select())));
 
     QTest::keyClick(m_form.get(), Qt::Key_K, Qt::ControlModifier);
 

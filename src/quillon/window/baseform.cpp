@@ -1,6 +1,5 @@
+// The workbench form's base: output log, byte counters, re-entry lock and keyboard plumbing.
 #include "baseform.h"
-
-#include "reportbatch.h"
 
 #include <QAbstractButton>
 #include <QComboBox>
@@ -12,44 +11,12 @@
 
 namespace {
 
-// Shortcuts and send buttons name their widgets through dynamic properties holding an untyped
-// pointer; the slots read them back through the signal's sender.
-const char targetProperty[] = "targ";
-const char editProperty[] = "edit";
-const char selectorProperty[] = "dirt";
-
-QVariant pointerValue(QObject *object)
+// The entry a table holds for this sender, or null.
+template <typename Entry>
+const Entry *entryFor(const QHash<const QObject *, Entry> &table, const QObject *sender)
 {
-    return QVariant::fromValue(static_cast<void *>(object));
-}
-
-// Null when the property is missing or holds anything but a pointer to a T.
-template <typename T> T *pointerProperty(const QObject *holder, const char *name)
-{
-    const QVariant value = holder ? holder->property(name) : QVariant();
-    if (value.userType() != QMetaType::VoidStar)
-        return nullptr;
-    return qobject_cast<T *>(static_cast<QObject *>(value.value<void *>()));
-}
-
-// A label whose text changes asks its layout to run again, and in the main window's tab widget
-// that repaints the whole page. Held at the size its text needs, the counter asks only when a
-// total needs more or less room than the last.
-void showTotal(QLabel *label, quint32 total)
-{
-    label->setText(QString::number(total));
-    const QSize needed = label->sizeHint();
-    if (label->minimumSize() != needed || label->maximumSize() != needed)
-        label->setFixedSize(needed);
-}
-
-// Adds to a byte total, or resets it for a negative count; the total wraps at 2^32. In a run of
-// reports the label shows the total once, at the run's end.
-void count(quint32 &total, QLabel *label, qint32 bytes)
-{
-    total = bytes < 0 ? 0 : total + static_cast<quint32>(bytes);
-    if (label)
-        ReportBatch::defer(label, [label, &total] { showTotal(label, total); });
+    const auto it = table.constFind(sender);
+    return it != table.cend() && it->sender == sender ? &*it : nullptr;
 }
 
 } // namespace
@@ -64,7 +31,7 @@ bool BaseForm::init()
     if (!wireWidgets() || !prepareChannels())
         return false;
     initDone();
-    m_logger.setProperty("dir", property("dir").toString());
+    m_logger.fileWriter().setFolder(property("dir").toString());
     return true;
 }
 
@@ -76,8 +43,8 @@ void BaseForm::killListed(QStringList &captions)
 
 void BaseForm::setCounterLabels(QLabel *received, QLabel *sent)
 {
-    m_receivedLabel = received;
-    m_sentLabel = sent;
+    m_received.setLabel(received);
+    m_sent.setLabel(sent);
 }
 
 void BaseForm::setupOutput(QAbstractButton *writeLogBox, QAbstractButton *clearButton,
@@ -93,9 +60,7 @@ void BaseForm::setupOutput(QAbstractButton *writeLogBox, QAbstractButton *clearB
             writeLogBox, &QAbstractButton::click);
     connect(new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_D), this), &QShortcut::activated, this,
             &BaseForm::clear);
-    auto *hotKey = new QShortcut(QKeySequence(Qt::Key_F4), this);
-    hotKey->setProperty(targetProperty, pointerValue(detail));
-    connect(hotKey, &QShortcut::activated, this, &BaseForm::hotOutput);
+    connect(addTargetKey(detail, Qt::Key_F4), &QShortcut::activated, this, &BaseForm::hotOutput);
 
     connect(this, QOverload<const QString &>::of(&BaseForm::output), &m_logger,
             QOverload<const QString &>::of(&Logger::output));
@@ -105,8 +70,7 @@ void BaseForm::setupOutput(QAbstractButton *writeLogBox, QAbstractButton *clearB
 
 void BaseForm::addSendRow(int index, QLineEdit *edit, QAbstractButton *button, QComboBox *selector)
 {
-    button->setProperty(editProperty, pointerValue(edit));
-    button->setProperty(selectorProperty, pointerValue(selector));
+    m_sendRows.insert(button, {button, edit, selector});
     // A click emits released() before clicked().
     connect(button, &QAbstractButton::released, this, QOverload<>::of(&BaseForm::send));
     // Enter in the row does what its button does.
@@ -119,9 +83,7 @@ void BaseForm::addSendRow(int index, QLineEdit *edit, QAbstractButton *button, Q
 
 void BaseForm::addFocusKey(QWidget *target, int key)
 {
-    auto *shortcut = new QShortcut(QKeySequence(key), this);
-    shortcut->setProperty(targetProperty, pointerValue(target));
-    connect(shortcut, &QShortcut::activated, this, &BaseForm::focus);
+    connect(addTargetKey(target, key), &QShortcut::activated, this, &BaseForm::focus);
 }
 
 void BaseForm::addClickKey(QAbstractButton *button, int key)
@@ -130,13 +92,27 @@ void BaseForm::addClickKey(QAbstractButton *button, int key)
             &QAbstractButton::click);
 }
 
+// A shortcut of the form whose slots act on target, which may be null.
+QShortcut *BaseForm::addTargetKey(QWidget *target, int key)
+{
+    auto *shortcut = new QShortcut(QKeySequence(key), this);
+    m_keyTargets.insert(shortcut, {shortcut, target});
+    return shortcut;
+}
+
+QWidget *BaseForm::senderTarget() const
+{
+    const KeyTarget *entry = entryFor(m_keyTargets, sender());
+    return entry ? entry->target.data() : nullptr;
+}
+
 void BaseForm::send()
 {
-    auto *edit = pointerProperty<QLineEdit>(sender(), editProperty);
-    if (!edit)
+    const SendRow *row = entryFor(m_sendRows, sender());
+    if (!row || !row->edit)
         return;
-    auto *selector = pointerProperty<QComboBox>(sender(), selectorProperty);
-    send(edit->text().toUtf8(), selector ? selector->currentText() : QString(), true);
+    send(row->edit->text().toUtf8(), row->selector ? row->selector->currentText() : QString(),
+         true);
 }
 
 // No lister is attached in this workbench: the lister slots stay in the interface and do nothing.
@@ -152,13 +128,13 @@ void BaseForm::clear()
 
 void BaseForm::focus()
 {
-    if (auto *target = pointerProperty<QWidget>(sender(), targetProperty))
+    if (QWidget *target = senderTarget())
         target->setFocus(Qt::TabFocusReason);
 }
 
 void BaseForm::select()
 {
-    auto *box = pointerProperty<QComboBox>(sender(), targetProperty);
+    auto *box = qobject_cast<QComboBox *>(senderTarget());
     if (!box || !box->isEnabled())
         return;
     const int number = sender()->objectName().toInt();
@@ -174,18 +150,18 @@ void BaseForm::select()
 void BaseForm::hotOutput()
 {
     focus();
-    if (auto *detail = pointerProperty<QPlainTextEdit>(sender(), targetProperty))
+    if (auto *detail = qobject_cast<QPlainTextEdit *>(senderTarget()))
         detail->selectAll();
 }
 
 void BaseForm::countRecv(qint32 bytes)
 {
-    count(m_receivedTotal, m_receivedLabel, bytes);
+    m_received.count(bytes);
 }
 
 void BaseForm::countSend(qint32 bytes)
 {
-    count(m_sentTotal, m_sentLabel, bytes);
+    m_sent.count(bytes);
 }
 
 void BaseForm::listerAdd(const QString &caption)

@@ -1,8 +1,11 @@
 #pragma once
 
+#include "bytecounter.h"
 #include "logger.h"
 
+#include <QHash>
 #include <QMutex>
+#include <QPointer>
 #include <QWidget>
 
 class QAbstractButton;
@@ -10,6 +13,7 @@ class QComboBox;
 class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
+class QShortcut;
 class QTreeWidget;
 
 // The abstract base of a workbench form: its output log, the byte counters, the lock around
@@ -61,10 +65,28 @@ protected slots:
     void listerRemove(const QString &caption);
 
 private:
+    // What a shortcut or a send button acts on, looked up through the signal's sender. Each
+    // entry keeps its sender too: a dead sender's entry never answers for a new object that
+    // happens to take its address.
+    struct KeyTarget
+    {
+        QPointer<QObject> sender;
+        QPointer<QWidget> target; // null for a row without selector
+    };
+    struct SendRow
+    {
+        QPointer<QObject> sender;
+        QPointer<QLineEdit> edit;
+        QPointer<QComboBox> selector; // null for a row without one
+    };
+
+    QWidget *senderTarget() const;
+    QShortcut *addTargetKey(QWidget *target, int key);
+
     QMutex m_reentryLock;
-    quint32 m_receivedTotal = 0; // bytes since the last clear, wrapping at 2^32
-    quint32 m_sentTotal = 0;
-    QLabel *m_receivedLabel = nullptr; // the form's
-    QLabel *m_sentLabel = nullptr; // the form's
+    ByteCounter m_received;
+    ByteCounter m_sent;
     Logger m_logger;
+    QHash<const QObject *, KeyTarget> m_keyTargets; // by shortcut
+    QHash<const QObject *, SendRow> m_sendRows; // by send button
 };

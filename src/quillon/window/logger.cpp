@@ -1,14 +1,13 @@
+// The log pane: entries into the entry list, the selected one into the detail view, and each
+// entry on to the daily file while writing is on.
 #include "logger.h"
 
 #include "entrydelegate.h"
 #include "logentryitem.h"
 #include "reportbatch.h"
-#include "settings.h"
 
 #include <QAbstractButton>
 #include <QAction>
-#include <QClipboard>
-#include <QGuiApplication>
 #include <QPlainTextEdit>
 #include <QTreeWidget>
 
@@ -40,10 +39,7 @@ void giveBackFreedMemory()
 
 Logger::Logger(QObject *parent)
     : QObject(parent)
-    // A QString: a string builder returned here would refer to temporaries already gone.
-    , m_logFile([this]() -> QString {
-        return settingsDir() + QLatin1Char('/') + property("dir").toString();
-    })
+    , m_menus(this) // its actions are the Logger's children
 {
     m_scrollTimer.setSingleShot(true);
     m_scrollTimer.setInterval(0);
@@ -60,7 +56,9 @@ void Logger::setup(QTreeWidget *list, QAbstractButton *writeLogBox, QPlainTextEd
     if (!bound())
         return;
 
-    buildMenus();
+    m_menus.bind(m_list, m_detail);
+    connect(m_menus.copyAction(), &QAction::triggered, this, &Logger::copy);
+    connect(m_menus.clearAction(), &QAction::triggered, this, &Logger::clearLog);
 
     QPalette palette = m_detail->palette();
     palette.setBrush(QPalette::Base, m_list->palette().window());
@@ -83,38 +81,12 @@ bool Logger::bound() const
 // the old menus go with them.
 void Logger::dropBinding()
 {
-    m_listMenu.clear();
-    m_detailMenu.clear();
-    qDeleteAll(findChildren<QAction *>(QString(), Qt::FindDirectChildrenOnly));
+    m_menus.unbind();
     for (QObject *widget : std::initializer_list<QObject *> {m_list, m_detail, m_writeLogBox}) {
         if (widget)
             disconnect(widget, nullptr, this, nullptr);
     }
-    m_menuOwner = nullptr;
     m_lastDump.reset();
-}
-
-// The two menus share the one "Copy" action.
-void Logger::buildMenus()
-{
-    auto *copyAction = new QAction(tr("Copy"), this);
-    copyAction->setShortcut(QKeySequence::Copy);
-    connect(copyAction, &QAction::triggered, this, &Logger::copy);
-
-    auto *clearAction = new QAction(tr("Clear"), this);
-    clearAction->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_D));
-    connect(clearAction, &QAction::triggered, this, &Logger::clearLog);
-
-    auto *selectAllAction = new QAction(tr("Select All"), this);
-    selectAllAction->setShortcut(QKeySequence::SelectAll);
-    connect(selectAllAction, &QAction::triggered, m_detail, &QPlainTextEdit::selectAll);
-
-    m_listMenu.addAction(copyAction);
-    m_listMenu.addSeparator();
-    m_listMenu.addAction(clearAction);
-    m_detailMenu.addAction(copyAction);
-    m_detailMenu.addSeparator();
-    m_detailMenu.addAction(selectAllAction);
 }
 
 void Logger::clear()
@@ -153,18 +125,18 @@ void Logger::setNoRecv(bool b)
 
 void Logger::setClock(const DailyLogFile::Clock &clock)
 {
-    m_logFile.setClock(clock);
+    m_fileWriter.setClock(clock);
 }
 
 void Logger::output(const QString &info)
 {
-    const QDateTime now = m_logFile.now();
+    const QDateTime now = m_fileWriter.now();
     take(LogEntry::message(now.toString(stampFormat) + QLatin1String("MSG ") + info), now.date());
 }
 
 void Logger::output(const QString &title, const char *buf, quint32 len)
 {
-    const QDateTime now = m_logFile.now();
+    const QDateTime now = m_fileWriter.now();
     const QString lead = now.toString(stampFormat) + title + QLatin1String(" <")
         + QString::number(len) + QLatin1String("> ");
     take(LogEntry::dump(lead, buf, len), now.date());
@@ -184,9 +156,9 @@ void Logger::take(const LogEntry &entry, const QDate &day)
     // message asks for it as a shown entry does; a hidden dump leaves the list alone.
     if (bound() && (shown || !entry.isDump()) && !m_scrollTimer.isActive())
         m_scrollTimer.start();
+    ReportBatch::defer(this, [this] { showRows(); });
     if (m_writeLogBox && m_writeLogBox->isChecked())
-        m_fileEntries.push_back({entry, day});
-    ReportBatch::defer(this, [this] { flush(); });
+        m_fileWriter.write(entry, day);
 }
 
 // One-by-one trimming played on the count: past entryCap top-level rows the oldest trimCount go,
@@ -200,12 +172,6 @@ void Logger::queueRow(Row row)
     const int fromList = std::min(trimCount, listed);
     m_staleRows += fromList;
     m_rows.erase(m_rows.begin(), m_rows.begin() + (trimCount - fromList));
-}
-
-void Logger::flush()
-{
-    showRows();
-    writeFileEntries();
 }
 
 // The waiting rows go in with one insertion, and the stale ones out with one removal.
@@ -227,15 +193,6 @@ void Logger::showRows()
         m_list->model()->removeRows(0, std::exchange(m_staleRows, 0));
 }
 
-// A day's run of the batch's entries costs one open-append-close.
-void Logger::writeFileEntries()
-{
-    const std::vector<FileEntry> entries = std::exchange(m_fileEntries, {});
-    const DailyLogFile::Run run(m_logFile);
-    for (const FileEntry &entry : entries)
-        m_logFile.append(entry.entry.filePieces(), entry.day);
-}
-
 void Logger::scrollToBottomIfAuto()
 {
     if (m_autoScroll && bound())
@@ -244,25 +201,12 @@ void Logger::scrollToBottomIfAuto()
 
 void Logger::ctxmenu(const QPoint &pos)
 {
-    m_menuOwner = sender();
-    // Both widgets are scroll areas: the position comes in their viewport's coordinates.
-    if (m_menuOwner == m_list)
-        m_listMenu.exec(m_list->viewport()->mapToGlobal(pos));
-    else if (m_menuOwner == m_detail)
-        m_detailMenu.exec(m_detail->viewport()->mapToGlobal(pos));
+    m_menus.popup(sender(), pos);
 }
 
 void Logger::copy()
 {
-    if (m_menuOwner == m_detail) {
-        m_detail->copy();
-        return;
-    }
-    if (m_menuOwner != m_list)
-        return;
-    const QList<QTreeWidgetItem *> selected = m_list->selectedItems();
-    if (!selected.isEmpty())
-        QGuiApplication::clipboard()->setText(selected.first()->text(0));
+    m_menus.copy();
 }
 
 void Logger::syncOutput()

@@ -1,29 +1,21 @@
+// The workbench application object: language, font, the main window and its pages.
 #include "quillon.h"
 
+#include "applicationfont.h"
 #include "clientform.h"
 #include "helpform.h"
+#include "interfacelanguage.h"
 #include "notepadform.h"
-#include "workbenchstate.h"
 
-#include <QFontDatabase>
 #include <QShortcut>
 #include <QTabWidget>
 #include <QVBoxLayout>
 
 namespace {
 
-const QString configSection = QStringLiteral("config");
-
-bool isInstalledFamily(const QStringList &families, const QString &name)
-{
-    if (name.isEmpty())
-        return false;
-    for (const QString &family : families) {
-        if (family.contains(name, Qt::CaseSensitive))
-            return true;
-    }
-    return false;
-}
+constexpr int windowWidth = 640; // pixels
+constexpr int windowHeight = 800; // pixels
+constexpr int pageMargin = 2; // pixels, spacing and margins around the tab widget
 
 } // namespace
 
@@ -35,64 +27,17 @@ Quillon::Quillon(int &argc, char **argv)
 
 void Quillon::loadLanguage()
 {
-    const QString lang
-        = settingsValue(configSection, QStringLiteral("/lang"), QStringLiteral("orvane"));
-    const QStringList dirs {QStringLiteral("."), QStringLiteral("../share/orvane"),
-                            QStringLiteral("../share/apps/orvane"), settingsDir()};
-    // Non-null but empty delimiters: the catalogue name is never shortened at "_" or ".".
-    const QString noDelimiters = QStringLiteral("");
-    for (const QString &dir : dirs) {
-        if (m_translator.load(lang, dir, noDelimiters, QStringLiteral(".lan"))) {
-            installTranslator(&m_translator);
-            setSettingsValue(configSection, QStringLiteral("/lang"), lang);
-            return;
-        }
-    }
+    InterfaceLanguage::load(m_translator);
 }
 
 void Quillon::loadFont()
 {
-    const QFontDatabase database;
-    const QStringList families = database.families();
-    QString name = settingsValue(configSection, QStringLiteral("/font/name"), QString()).trimmed();
-    QString size = settingsValue(configSection, QStringLiteral("/font/size"), QString()).trimmed();
-
-    const bool fromSettings = isInstalledFamily(families, name);
-    if (!fromSettings) {
-        // The catalogue names the language's preferred fonts as "family,size;family,size".
-        bool found = false;
-        const QStringList entries = tr("font").split(QLatin1Char(';'), Qt::SkipEmptyParts);
-        for (const QString &entry : entries) {
-            const QStringList fields = entry.split(QLatin1Char(','));
-            name = fields.value(0).trimmed();
-            size = fields.value(1).trimmed();
-            found = isInstalledFamily(families, name);
-            if (found)
-                break;
-        }
-        if (!found)
-            return;
-    }
-
-    QFont font;
-    font.setFamily(name);
-    if (database.isSmoothlyScalable(name))
-        font.setStyleStrategy(QFont::StyleStrategy(QFont::PreferOutline | QFont::PreferQuality
-                                                   | QFont::PreferAntialias));
-    const int pointSize = size.toInt();
-    if (pointSize >= 1 && pointSize <= 19)
-        font.setPointSize(pointSize);
-    setFont(font);
-
-    if (!fromSettings) {
-        setSettingsValue(configSection, QStringLiteral("/font/name"), name);
-        setSettingsValue(configSection, QStringLiteral("/font/size"), size);
-    }
+    ApplicationFont::load();
 }
 
 bool Quillon::build()
 {
-    loadLanguage();
+    loadLanguage(); // first: the font list comes from the catalogue
     loadFont();
 
     auto *help = new HelpForm(&m_mainWindow, Qt::WindowCloseButtonHint);
@@ -105,7 +50,7 @@ bool Quillon::build()
     m_mainWindow.setWindowIcon(QIcon(QStringLiteral(":/quillon.png")));
     auto *central = new QWidget(&m_mainWindow);
     m_mainWindow.setCentralWidget(central);
-    m_mainWindow.resize(640, 800);
+    m_mainWindow.resize(windowWidth, windowHeight);
 
     auto *clientForm = new ClientForm;
     auto *notepad = new NotepadForm;
@@ -119,25 +64,15 @@ bool Quillon::build()
     tabs->setCurrentIndex(0);
 
     auto *layout = new QVBoxLayout(central);
-    layout->setSpacing(2);
-    layout->setContentsMargins(2, 2, 2, 2);
+    layout->setSpacing(pageMargin);
+    layout->setContentsMargins(pageMargin, pageMargin, pageMargin, pageMargin);
     layout->addWidget(tabs);
     m_tabs = tabs;
 
     if (!clientForm->init() || !notepad->init())
         return false;
-    WorkbenchState::restore(*clientForm, m_mainWindow);
-    m_page = clientForm;
-    m_mainWindow.installEventFilter(this);
+    m_mainWindow.keepWorkbench(clientForm);
     return true;
-}
-
-// The main window closing keeps what the user left in the workbench for the next start.
-bool Quillon::eventFilter(QObject *watched, QEvent *event)
-{
-    if (watched == &m_mainWindow && event->type() == QEvent::Close && m_page)
-        WorkbenchState::save(*m_page, m_mainWindow);
-    return QApplication::eventFilter(watched, event);
 }
 
 void Quillon::ontop()

@@ -1,14 +1,15 @@
 #pragma once
 
-#include "settings.h"
+#include "mainwindow.h"
+#include "settings.h" // the shell's settings helpers, for whoever starts it
 
 #include <QApplication>
-#include <QMainWindow>
 #include <QTranslator>
 
-class ClientForm;
 class QTabWidget;
 
+// The workbench application: it chooses language and font, builds the main window with its two
+// pages and its global keys, and outlives them all.
 class Quillon : public QApplication
 {
     Q_OBJECT
@@ -20,18 +21,14 @@ public:
     void loadLanguage();
     void loadFont();
 
-    QMainWindow &mainWindow() { return m_mainWindow; }
-
-protected:
-    bool eventFilter(QObject *watched, QEvent *event) override;
+    MainWindow &mainWindow() { return m_mainWindow; }
 
 private slots:
     void ontop();
     void showNote();
 
 private:
-    QMainWindow m_mainWindow;
+    MainWindow m_mainWindow;
     QTranslator m_translator;
     QTabWidget *m_tabs = nullptr; // owned by the main window
-    ClientForm *m_page = nullptr; // owned by the main window; set once the page is built
 };
