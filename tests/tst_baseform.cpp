@@ -173,11 +173,12 @@ void TestBaseForm::stagedInit_data()
     QTest::addColumn<bool>("stage2");
     QTest::addColumn<bool>("result");
     QTest::addColumn<QStringList>("stages");
-    QTest::addColumn<QString>("loggerDir");
+    QTest::addColumn<QVariant>("loggerDir");
 
-    QTest::newRow("all stages") << true << true << true << QStringList {"1", "2", "3"} << "logs";
-    QTest::newRow("first fails") << false << true << false << QStringList {"1"} << "";
-    QTest::newRow("second fails") << true << false << false << QStringList {"1", "2"} << "";
+    QTest::newRow("all stages") << true << true << true << QStringList {"1", "2", "3"}
+                                << QVariant("logs");
+    QTest::newRow("first fails") << false << true << false << QStringList {"1"} << QVariant();
+    QTest::newRow("second fails") << true << false << false << QStringList {"1", "2"} << QVariant();
 }
 
 void TestBaseForm::stagedInit()
@@ -186,7 +187,7 @@ void TestBaseForm::stagedInit()
     QFETCH(bool, stage2);
     QFETCH(bool, result);
     QFETCH(QStringList, stages);
-    QFETCH(QString, loggerDir);
+    QFETCH(QVariant, loggerDir);
 
     m_form->stage1Result = stage1;
     m_form->stage2Result = stage2;
@@ -194,7 +195,8 @@ void TestBaseForm::stagedInit()
 
     QCOMPARE(m_form->init(), result);
     QCOMPARE(m_form->stagesRun, stages);
-    QCOMPARE(m_form->logger().fileWriter().folder(), loggerDir);
+    QCOMPARE(m_form->logger().property("dir"), loggerDir);
+    QCOMPARE(m_form->logger().fileWriter().folder(), loggerDir.toString());
 }
 
 void TestBaseForm::counters_data()

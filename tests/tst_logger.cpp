@@ -613,7 +613,7 @@ void TestLogger::showLastDump()
 
 void TestLogger::nothingWrittenWhileWritingOff()
 {
-    m_pane->logger.fileWriter().setFolder("logs/today");
+    m_pane->logger.setProperty("dir", "logs/today");
     for (int i = 0; i < 3; ++i) {
         m_pane->logger.output("message");
         m_pane->dump(receivedTitle, "bytes");
@@ -628,7 +628,7 @@ void TestLogger::nothingWrittenWhileWritingOff()
 
 void TestLogger::deletedDirectoryIsMadeAgain()
 {
-    m_pane->logger.fileWriter().setFolder("logs");
+    m_pane->logger.setProperty("dir", "logs");
     m_pane->writeLog->setChecked(true);
     m_pane->logger.output("first");
     QVERIFY(QFile::exists(logPath("logs/20240305.log")));
@@ -808,8 +808,8 @@ void TestLogger::burstReachesTheFile()
 {
     Pane burst;
     burst.logger.setClock([this] { return m_now; });
-    m_pane->logger.fileWriter().setFolder("one by one");
-    burst.logger.fileWriter().setFolder("burst");
+    m_pane->logger.setProperty("dir", "one by one");
+    burst.logger.setProperty("dir", "burst");
     const QDateTime start = at(2023, 12, 31, 23, 59, 59, 990);
     const auto feed = [&](Pane &pane) {
         for (int i = 0; i < 20; ++i) {

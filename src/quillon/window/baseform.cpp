@@ -31,7 +31,7 @@ bool BaseForm::init()
     if (!wireWidgets() || !prepareChannels())
         return false;
     initDone();
-    m_logger.fileWriter().setFolder(property("dir").toString());
+    m_logger.setProperty("dir", property("dir").toString());
     return true;
 }
 

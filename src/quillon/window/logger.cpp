@@ -8,6 +8,7 @@
 
 #include <QAbstractButton>
 #include <QAction>
+#include <QEvent>
 #include <QPlainTextEdit>
 #include <QTreeWidget>
 
@@ -44,6 +45,14 @@ Logger::Logger(QObject *parent)
     m_scrollTimer.setSingleShot(true);
     m_scrollTimer.setInterval(0);
     connect(&m_scrollTimer, &QTimer::timeout, this, &Logger::scrollToBottomIfAuto);
+}
+
+bool Logger::event(QEvent *event)
+{
+    if (event->type() == QEvent::DynamicPropertyChange
+        && static_cast<QDynamicPropertyChangeEvent *>(event)->propertyName() == "dir")
+        m_fileWriter.setFolder(property("dir").toString());
+    return QObject::event(event);
 }
 
 void Logger::setup(QTreeWidget *list, QAbstractButton *writeLogBox, QPlainTextEdit *detail)

@@ -43,6 +43,11 @@ public:
     // newest entry is a dump shown with its payload; otherwise leaves the detail view alone.
     void showLastDump(const QString &separator);
 
+protected:
+    // The owner names the daily file's folder by the dynamic property "dir", a subfolder of the
+    // settings folder; it reaches the writer as its folder.
+    bool event(QEvent *event) override;
+
 signals:
     void clearLog();
 
