@@ -1,3 +1,4 @@
+// Measures a running program's event loop and works its widgets by name for the bench scripts.
 #include "floodmeter.h"
 
 #include <QAbstractButton>

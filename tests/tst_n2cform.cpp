@@ -335,7 +335,7 @@ private:
 
 void TestN2CForm::init()
 {
-    if (!inIsolatedNetwork())
+    if (!hasPeerHost())
         QSKIP(isolatedOnly);
     boxes = std::make_unique<BoxWatcher>();
 }
