@@ -1,5 +1,6 @@
 // Tells whether this host's addresses are all the isolated network's, and stops a peer program
 // that finds they are not.
+
 #include "isolatednetwork.h"
 
 #include <QHostAddress>

@@ -1,4 +1,5 @@
 // Starts the simulated peers on a host of the isolated network and keeps what they print.
+
 #include "peerprogram.h"
 
 PeerProgram::PeerProgram(const QString &program, const QStringList &arguments, PeerHost host)
