@@ -40,7 +40,8 @@ cleanup() {
 }
 
 caseEnd=
-# left [SECONDS]: SECONDS (or all the case has) cut to what the case has left, at least 1
+# left [SECONDS]: SECONDS (or all the case has) cut to what the case has left, at least 1; without
+# a caseEnd, SECONDS as given (and it must be given)
 left() {
     local rest
     if [[ -z "$caseEnd" ]]; then
