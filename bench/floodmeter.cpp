@@ -1,3 +1,5 @@
+// Measures a running program's event loop and works its widgets by name for the bench scripts.
+
 #include "floodmeter.h"
 
 #include <QAbstractButton>

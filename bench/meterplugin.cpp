@@ -1,3 +1,5 @@
+// Hands Qt the flood meter when the program is told to load quillonmeter.
+
 #include "meterplugin.h"
 
 #include "floodmeter.h"

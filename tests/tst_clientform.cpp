@@ -1019,7 +1019,7 @@ void TestClientForm::broadcastBytes()
     QFETCH(QString, text);
     QFETCH(QStringList, ticked);
     QFETCH(QByteArray, datagram);
-    if (!inIsolatedNetwork())
+    if (!hasPeerHost())
         QSKIP(isolatedOnly);
 
     AnsweringDevice device(QByteArray::fromHex("ef00ef"));
@@ -1051,7 +1051,7 @@ void TestClientForm::answersFillAddressBox()
 {
     QFETCH(QByteArray, answer);
     QFETCH(bool, listed);
-    if (!inIsolatedNetwork())
+    if (!hasPeerHost())
         QSKIP(isolatedOnly);
 
     AnsweringDevice device(answer);
@@ -1343,7 +1343,7 @@ void TestClientForm::panelNeedsChannel()
 // The search queued at construction runs once the event loop does, with no user action.
 void TestClientForm::searchesAtStart()
 {
-    if (!inIsolatedNetwork())
+    if (!hasPeerHost())
         QSKIP(isolatedOnly);
     AnsweringDevice device(QByteArray::fromHex("ef00ef"));
     QTRY_VERIFY_WITH_TIMEOUT(device.ready(), 10000);
@@ -1365,7 +1365,7 @@ void TestClientForm::searchesAtStart()
 
 void TestClientForm::searchEmptiesList()
 {
-    if (!inIsolatedNetwork())
+    if (!hasPeerHost())
         QSKIP(isolatedOnly);
     AnsweringDevice device(QByteArray::fromHex("ef00ef"));
     QTRY_VERIFY_WITH_TIMEOUT(device.ready(), 10000);
@@ -1392,7 +1392,7 @@ void TestClientForm::searchEmptiesList()
 // The probe, then the information query framed as a json call, both to the search port.
 void TestClientForm::searchAndInfo()
 {
-    if (!inIsolatedNetwork())
+    if (!hasPeerHost())
         QSKIP(isolatedOnly);
     AnsweringDevice device(QByteArray::fromHex("ef00ef"));
     QTRY_VERIFY_WITH_TIMEOUT(device.ready(), 10000);

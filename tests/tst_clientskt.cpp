@@ -695,7 +695,7 @@ void TestClientSkt::udpRefusedDatagram_data()
 void TestClientSkt::udpRefusedDatagram()
 {
     QFETCH(bool, broadcast);
-    if (broadcast && !inIsolatedNetwork())
+    if (broadcast && !hasPeerHost())
         QSKIP(isolatedOnly);
 
     UdpLink link;
@@ -755,7 +755,7 @@ void TestClientSkt::broadcastFindsDevice()
     QFETCH(QString, text);
     QFETCH(int, mode);
     QFETCH(QByteArray, datagram);
-    if (!inIsolatedNetwork())
+    if (!hasPeerHost())
         QSKIP(isolatedOnly);
 
     ReplyingDevice device;
@@ -793,7 +793,7 @@ void TestClientSkt::deviceAnswersCalls_data()
 void TestClientSkt::deviceAnswersCalls()
 {
     QFETCH(bool, tcp);
-    if (!inIsolatedNetwork())
+    if (!hasPeerHost())
         QSKIP(isolatedOnly);
 
     ReplyingDevice device;

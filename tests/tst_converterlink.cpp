@@ -77,7 +77,7 @@ bool TestConverterLink::startConverter(Converter &converter)
 // came from.
 void TestConverterLink::searchFindsConverter()
 {
-    if (!inIsolatedNetwork())
+    if (!hasPeerHost())
         QSKIP(isolatedOnly);
     Converter converter({"--baud", "19200", "--plugin", "Net485"});
     QVERIFY(startConverter(converter));
@@ -131,7 +131,7 @@ void TestConverterLink::commands()
     QFETCH(QByteArray, request);
     QFETCH(QString, call);
 
-    if (!inIsolatedNetwork())
+    if (!hasPeerHost())
         QSKIP(isolatedOnly);
     Converter converter({});
     QVERIFY(startConverter(converter));

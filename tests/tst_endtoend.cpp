@@ -66,7 +66,7 @@ private slots:
 
 void TestEndToEnd::findsConnectsAndDrives()
 {
-    if (!inIsolatedNetwork())
+    if (!hasPeerHost())
         QSKIP(isolatedOnly);
     MusicDevice device(devicePort, devicePort, {});
     QTRY_VERIFY_WITH_TIMEOUT(device.ready(), peerTimeout);

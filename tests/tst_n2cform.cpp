@@ -303,7 +303,7 @@ private:
 
 void TestN2CForm::init()
 {
-    if (!inIsolatedNetwork())
+    if (!hasPeerHost())
         QSKIP(isolatedOnly);
     boxes = std::make_unique<BoxWatcher>();
 }

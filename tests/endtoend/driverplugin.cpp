@@ -1,3 +1,5 @@
+// Hands Qt the widget driver when the program is told to load quillondriver.
+
 #include "driverplugin.h"
 
 #include "widgetdriver.h"

@@ -1,3 +1,5 @@
+// Works the program's widgets as the end-to-end test's commands say, and answers each.
+
 #include "widgetdriver.h"
 
 #include <QAbstractButton>

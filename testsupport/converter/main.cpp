@@ -9,7 +9,10 @@
 // {"ack":"n2c.info","arg":{...}}, the record made of the options (--omit drops a key of it),
 // and acknowledges n2c.set, n2c.uploadLog, n2c.update and n2c.factory COUNT times each
 // (default 1) with {"ack":"<call>"}. Answers go back to the address and port the request came
-// from. It answers broadcasts: it refuses to run outside the peer host of tools/isolated.
+// from. It answers broadcasts: it refuses to start on a host with addresses outside the
+// isolated network (run it on the peer host, tools/isolated --peer).
+
+#include "isolatednetwork.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
@@ -90,11 +93,7 @@ int main(int argc, char *argv[])
 {
     QCoreApplication app(argc, argv);
     const Options options = parseOptions(app);
-    if (qEnvironmentVariableIsEmpty("ISOLATED_PEER_PID")) {
-        std::fputs("converter: run it on the peer host: tools/isolated --peer converter ...\n",
-                   stderr);
-        return 2;
-    }
+    refuseOutsideIsolatedNetwork("converter");
 
     QUdpSocket socket;
     if (!socket.bind(QHostAddress(QHostAddress::AnyIPv4), converterPort,

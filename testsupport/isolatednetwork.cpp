@@ -1,3 +1,6 @@
+// Tells whether this host's addresses are all the isolated network's, and stops a peer program
+// that finds they are not.
+
 #include "isolatednetwork.h"
 
 #include <QHostAddress>
@@ -7,7 +10,7 @@
 #include <cstdio>
 #include <cstdlib>
 
-bool inIsolatedNetwork()
+bool hasOnlyIsolatedAddresses()
 {
     // The two cables of tools/isolated: to the peer host, and to the second one.
     const auto firstNet = QHostAddress::parseSubnet(QStringLiteral("198.51.100.0/24"));
@@ -21,7 +24,7 @@ bool inIsolatedNetwork()
 
 void refuseOutsideIsolatedNetwork(const char *program)
 {
-    if (inIsolatedNetwork())
+    if (hasOnlyIsolatedAddresses())
         return;
     std::fprintf(stderr, "%s: run me inside tools/isolated\n", program);
     std::exit(2);

@@ -1,3 +1,5 @@
+// Output, endings, connection taking and pacing shared by the bench's peer programs.
+
 #include "peerio.h"
 
 #include <QCommandLineParser>

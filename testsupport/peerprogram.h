@@ -26,7 +26,7 @@ private:
     QStringList m_lines;
 };
 
-// The simulated music device (tests/musicdevice) on the peer host, listening on these ports;
+// The simulated music device (testsupport/musicdevice) on the peer host, listening on these ports;
 // options as its command line takes them.
 class MusicDevice : public PeerProgram
 {
@@ -44,8 +44,9 @@ private:
     const quint16 m_udpPort;
 };
 
-// Tests that broadcast or talk to the peer host run only inside tools/isolated.
-bool inIsolatedNetwork();
+// Whether this runs inside tools/isolated, with its peer host: tests that broadcast or talk to the
+// peer host run only there.
+bool hasPeerHost();
 extern const char isolatedOnly[];
 // Tests of a machine with two cards run only inside tools/isolated --cards 2.
 bool hasSecondCard();

@@ -1,3 +1,5 @@
+// Starts the simulated peers on a host of the isolated network and keeps what they print.
+
 #include "peerprogram.h"
 
 PeerProgram::PeerProgram(const QString &program, const QStringList &arguments, PeerHost host)
@@ -43,7 +45,7 @@ QString MusicDevice::senderOf(const char *kind, const QByteArray &bytes) const
     return {};
 }
 
-bool inIsolatedNetwork()
+bool hasPeerHost()
 {
     return qEnvironmentVariableIsSet("ISOLATED_PEER_PID");
 }

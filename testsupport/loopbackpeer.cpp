@@ -1,3 +1,5 @@
+// The far ends of the channels' TCP and UDP links on 127.0.0.1, keeping what they get.
+
 #include "loopbackpeer.h"
 
 #include <QTcpSocket>
