@@ -242,6 +242,8 @@ private slots:
     void sourceCycle();
     void sliders();
     void panelNeedsChannel();
+    void panelSlotsActAsTheirControls_data();
+    void panelSlotsActAsTheirControls();
 
     void searchesAtStart();
     void searchEmptiesList();
@@ -1338,6 +1340,65 @@ void TestClientForm::panelNeedsChannel()
     QCOMPARE(labelsAfter, labels);
     QCOMPARE(page.log(), before);
     QCOMPARE(page.text("labSend"), QString("5"));
+}
+
+// Each slot named after a panel control sends what the control sends and leaves its label as
+// the control does.
+void TestClientForm::panelSlotsActAsTheirControls_data()
+{
+    QTest::addColumn<QString>("slot");
+    QTest::addColumn<QString>("control");
+
+    const std::pair<const char *, const char *> forwarders[] = {
+        {"openBtnClick", "openBtn"},
+        {"infoBtnClick", "infoBtn"},
+        {"systemInfoBtnClick", "systemInfoBtn"},
+        {"playBtnClick", "playBtn"},
+        {"nextBtnClick", "nextBtn"},
+        {"playRandomBtnClick", "playRandomBtn"},
+        {"prevBtnClick", "prevBtn"},
+        {"volAddBtnClick", "volAddBtn"},
+        {"volDecBtnClick", "volDecBtn"},
+        {"muteBtnClick", "muteBtn"},
+        {"sourceBtnClick", "sourceBtn"},
+        {"playIdBtnClick", "playIdBtn"},
+        {"playPosBtnClick", "playPosBtn"},
+        {"playUrlBtnClick", "playUrlBtn"},
+        {"searchAndPlayBtnClick", "searchAndPlayBtn"},
+        {"playListBtnClick", "playListBtn"},
+        {"openPartyBtnClick", "openPartyBtn"},
+        {"closePartyBtnClick", "closePartyBtn"},
+        {"nextAlbumBtnClick", "nextAlbumBtn"},
+        {"updateBtnClick", "updateBtn"},
+        {"volumeChange", "volumeSlider"},
+        {"playTimeChange", "timeSlider"},
+    };
+    for (const auto &[slot, control] : forwarders)
+        QTest::newRow(slot) << QString(slot) << QString(control);
+}
+
+void TestClientForm::panelSlotsActAsTheirControls()
+{
+    QFETCH(QString, slot);
+    QFETCH(QString, control);
+
+    PanelPage byControl;
+    PanelPage bySlot;
+    QVERIFY2(byControl.connect(), qPrintable(byControl.udpPeer.socket.errorString()));
+    QVERIFY2(bySlot.connect(), qPrintable(bySlot.udpPeer.socket.errorString()));
+    if (auto *slider = byControl.form.findChild<QSlider *>(control)) {
+        // The volume goes on a value change, the play time on release.
+        emit slider->valueChanged(slider->value());
+        emit slider->sliderReleased();
+    } else {
+        byControl.click(qPrintable(control));
+    }
+    QVERIFY(QMetaObject::invokeMethod(&bySlot.form, qPrintable(slot)));
+
+    QTRY_COMPARE(byControl.calls().size(), 1);
+    QTRY_COMPARE(bySlot.calls(), byControl.calls());
+    if (auto *button = byControl.form.findChild<QAbstractButton *>(control))
+        QCOMPARE(bySlot.button(qPrintable(control))->text(), button->text());
 }
 
 // The search queued at construction runs once the event loop does, with no user action.
