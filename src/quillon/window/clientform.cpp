@@ -3,14 +3,13 @@
 
 #include "clientskt.h"
 #include "codec.h"
+#include "connectioncontrols.h"
 #include "devicefinder.h"
 #include "framing.h"
 #include "trace.h"
 #include "ui_clientform.h"
 
-#include <QColor>
 #include <QHostAddress>
-#include <QPalette>
 
 #include <mutex>
 #include <utility>
@@ -18,7 +17,6 @@
 namespace {
 
 constexpr std::chrono::milliseconds sendLockWait(1000); // a send or broadcast waits for the lock
-const QColor lostColour(0xF0, 0xA0, 0x30); // the toggle of a connection that is gone: amber
 
 bool isDeviceAddress(const QString &text)
 {
@@ -40,6 +38,7 @@ ClientForm::ClientForm(QWidget *parent, Qt::WindowFlags flags)
     , m_ui(std::make_unique<Ui::ClientForm>())
 {
     m_ui->setupUi(this);
+    m_controls = std::make_unique<ConnectionControls>(*m_ui);
     m_panel = std::make_unique<DevicePanel>(*m_ui, [this](const QString &call) {
         if (!hasChannel())
             return false;
@@ -111,15 +110,7 @@ void ClientForm::trigger(bool checked)
         return;
     }
     closeChannel();
-    showLost(false);
-    for (QWidget *control : std::initializer_list<QWidget *> {
-             m_ui->cmbAddr, m_ui->cmbPort, m_ui->searchBtn, m_ui->searchAndInfoBtn})
-        control->setEnabled(!checked);
-    m_ui->controlBox->setTitle(!checked  ? tr("Control")
-                                   : tcp ? tr("TCP Control")
-                                         : tr("UDP Control"));
-    m_ui->btnTcp->setChecked(tcp && checked);
-    m_ui->btnUdp->setChecked(!tcp && checked);
+    m_controls->showChosen(tcp, checked);
     if (checked) {
         if (openChannel(tcp)) {
             send(DeviceFinder::probe().toUtf8(), encodingText(BufferEncoding::SendBufferSyntax),
@@ -131,9 +122,7 @@ void ClientForm::trigger(bool checked)
             toggle->click();
         }
     }
-    const bool connected = m_ui->btnTcp->isChecked() || m_ui->btnUdp->isChecked();
-    m_ui->controlFrame->setEnabled(connected);
-    m_ui->cmdFrame->setEnabled(connected);
+    m_controls->showFrames();
 }
 
 bool ClientForm::openChannel(bool tcp)
@@ -196,23 +185,9 @@ void ClientForm::unpluged()
         }
     }
     if (lost)
-        showLost(true);
+        m_controls->showLost(true);
     source->disconnect(this);
     source->deleteLater();
-}
-
-// The lost state looks connected but is not: the pressed toggle takes a warning colour and says
-// what a click does. Leaving the state takes both away.
-void ClientForm::showLost(bool lost)
-{
-    for (QAbstractButton *toggle : {m_ui->btnTcp, m_ui->btnUdp}) {
-        const bool marked = lost && toggle->isChecked();
-        QPalette palette;
-        if (marked)
-            palette.setColor(QPalette::Button, lostColour);
-        toggle->setPalette(palette);
-        toggle->setToolTip(marked ? tr("The connection was lost: click to reset.") : QString());
-    }
 }
 
 // The "json" box. A change while connected drops the connection, as a new framing starts anew.

@@ -9,6 +9,7 @@
 #include <memory>
 
 class ClientSkt;
+class ConnectionControls;
 class DeviceFinder;
 enum class Framing;
 
@@ -85,7 +86,6 @@ private:
     bool openChannel(bool tcp);
     void closeChannel();
     bool hasChannel() const { return channel != nullptr; }
-    void showLost(bool lost);
     Framing framing(const QString &encoding) const;
     void createBroadcastChannel();
     void relayReports(ClientSkt *source);
@@ -95,6 +95,7 @@ private:
     ClientSkt *channel = nullptr; // the open channel, no parent; guarded by reentryLock()
     std::unique_ptr<Ui::ClientForm> m_ui;
     // Declared after m_ui, whose widgets they use, so they are destroyed first.
+    std::unique_ptr<ConnectionControls> m_controls;
     std::unique_ptr<DevicePanel> m_panel;
     std::unique_ptr<DeviceSearch> m_search;
     std::unique_ptr<AutoSender> m_autoSender;
