@@ -68,7 +68,7 @@ private slots:
     void stopFreesTheInputs();
     void startNeedsPermissionAndBuffer_data();
     void startNeedsPermissionAndBuffer();
-    void stopWhenStoppedChangesNothing();
+    void stopNeedsNoPermission();
 };
 
 void TestAutoSender::startSendsAtOnceThenEveryInterval_data()
@@ -139,8 +139,9 @@ void TestAutoSender::startNeedsPermissionAndBuffer()
     QCOMPARE(row.timers(), 0);
 }
 
-// A running auto-send is stopped by toggling even when a start would not be allowed now.
-void TestAutoSender::stopWhenStoppedChangesNothing()
+// Stopping a stopped sender changes nothing; a toggle stops a running one even where a start
+// would not be allowed, as on a page whose channel is gone.
+void TestAutoSender::stopNeedsNoPermission()
 {
     TimedRow row;
     row.sender.stop();

@@ -242,6 +242,8 @@ private slots:
     void sourceCycle();
     void sliders();
     void panelNeedsChannel();
+    void fixedCallButtons_data();
+    void fixedCallButtons();
     void panelSlotsActAsTheirControls_data();
     void panelSlotsActAsTheirControls();
 
@@ -1340,6 +1342,44 @@ void TestClientForm::panelNeedsChannel()
     QCOMPARE(labelsAfter, labels);
     QCOMPARE(page.log(), before);
     QCOMPARE(page.text("labSend"), QString("5"));
+}
+
+// The buttons whose call never changes: each sends its own, framed at the panel address.
+void TestClientForm::fixedCallButtons_data()
+{
+    QTest::addColumn<QString>("button");
+    QTest::addColumn<QString>("call");
+
+    const std::pair<const char *, const char *> calls[] = {
+        {"nextBtn", R"({"call":"player.playNext"})"},
+        {"prevBtn", R"({"call":"player.playPrev"})"},
+        {"playRandomBtn", R"({"call":"player.playRandom"})"},
+        {"volAddBtn", R"({"call":"player.addVolume"})"},
+        {"volDecBtn", R"({"call":"player.decVolume"})"},
+        {"playListBtn", R"({"call":"list.mediaList","arg":{"name":"play","begin":0, "size":16}})"},
+        {"nextAlbumBtn", R"({"call":"player.playNextAlbum"})"},
+        {"openPartyBtn", R"({"call":"party.set","arg":{"action":3, "autoOpen":true}})"},
+        {"closePartyBtn", R"({"call":"party.set","arg":{"action":2}})"},
+        {"updateBtn", R"({"call":"update.set","arg":{"action": 1}})"},
+        {"infoBtn", R"({"call":"channel.info"})"},
+        {"systemInfoBtn", R"({"call":"system.info", "arg":{"devInfo":true,"moreInfo":true}})"},
+    };
+    for (const auto &[button, call] : calls)
+        QTest::newRow(button) << QString(button) << QString(call);
+}
+
+void TestClientForm::fixedCallButtons()
+{
+    QFETCH(QString, button);
+    QFETCH(QString, call);
+
+    PanelPage page;
+    QVERIFY2(page.connect(), qPrintable(page.udpPeer.socket.errorString()));
+    const QString label = page.button(qPrintable(button))->text();
+    page.click(qPrintable(button));
+    page.click(qPrintable(button));
+    QTRY_COMPARE(page.calls(), QStringList({call, call}));
+    QCOMPARE(page.button(qPrintable(button))->text(), label);
 }
 
 // Each slot named after a panel control sends what the control sends and leaves its label as

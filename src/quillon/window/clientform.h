@@ -18,8 +18,9 @@ class ClientForm;
 }
 
 // The workbench page: connects to a device by TCP or UDP, sends the four buffer rows, frames
-// what it sends, broadcasts, and shows everything in its output log. Its device panel, device
-// search and auto-sender do their own work; the slots named after their controls hand over.
+// what it sends, broadcasts, and shows everything in its output log. What its connection
+// controls show, the device panel, the device search and auto-send each live in a class of their
+// own; the page's slots named after those controls hand over to them.
 class ClientForm : public BaseForm
 {
     Q_OBJECT
