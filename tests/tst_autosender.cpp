@@ -1,3 +1,4 @@
+// Auto-send against a timed row of its own: start, ticks, stop and the locked inputs.
 #include "autosender.h"
 
 #include <QCheckBox>

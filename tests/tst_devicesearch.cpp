@@ -1,7 +1,10 @@
+// The device search against a device list and port box of its own, with no network.
 #include "devicesearch.h"
 
 #include <QAbstractItemView>
+#include <QCheckBox>
 #include <QComboBox>
+#include <QLineEdit>
 #include <QtTest>
 
 namespace {
@@ -25,14 +28,20 @@ struct SearchBench
         devices->setEditable(true);
         port->setEditable(true);
         port->addItems({"10061", "10091"});
+        broadcastPort->setEditable(true);
+        broadcastPort->addItems({"10061", "10071"});
+        broadcastData->setText("[ ce 00 ce ]");
         window.show();
     }
 
     QWidget window;
     QComboBox *devices = new QComboBox(&window);
     QComboBox *port = new QComboBox(&window);
+    QLineEdit *broadcastData = new QLineEdit(&window);
+    QComboBox *broadcastPort = new QComboBox(&window);
+    QCheckBox *broadcastJson = new QCheckBox(&window);
     QList<Broadcast> broadcasts;
-    DeviceSearch search {devices, port,
+    DeviceSearch search {{devices, port, broadcastData, broadcastPort, broadcastJson},
                          [this](quint16 to, const QString &data, const QString &encoding) {
                              broadcasts.append({to, data, encoding});
                          }};
@@ -55,6 +64,8 @@ using Answers = QList<QPair<QString, QByteArray>>; // sender address, datagram
 
 } // namespace
 
+Q_DECLARE_METATYPE(SearchBench::Broadcast)
+
 class TestDeviceSearch : public QObject
 {
     Q_OBJECT
@@ -63,6 +74,8 @@ private slots:
     void searchEmptiesListAndProbes_data();
     void searchEmptiesListAndProbes();
     void infoFollowsProbe();
+    void broadcastGroup_data();
+    void broadcastGroup();
     void answers_data();
     void answers();
     void newDeviceOpensList();
@@ -107,6 +120,38 @@ void TestDeviceSearch::infoFollowsProbe()
     QCOMPARE(bench.broadcasts,
              (QList<SearchBench::Broadcast> {{10061, "[ce 00 ce]", "RAW"},
                                              {10061, R"({"call":"system.info"})", QString()}}));
+}
+
+void TestDeviceSearch::broadcastGroup_data()
+{
+    QTest::addColumn<QString>("portText");
+    QTest::addColumn<bool>("json");
+    QTest::addColumn<SearchBench::Broadcast>("broadcast");
+
+    QTest::newRow("probe") << "10071" << false
+                           << SearchBench::Broadcast {10071, "[ ce 00 ce ]", "RAW"};
+    QTest::newRow("json call") << "10061" << true
+                               << SearchBench::Broadcast {10061, "[ ce 00 ce ]", QString()};
+    QTest::newRow("port no number")
+        << "x" << false << SearchBench::Broadcast {0, "[ ce 00 ce ]", "RAW"};
+}
+
+// The group's own port, not the search's; the device list stays as it is.
+void TestDeviceSearch::broadcastGroup()
+{
+    QFETCH(QString, portText);
+    QFETCH(bool, json);
+    QFETCH(SearchBench::Broadcast, broadcast);
+
+    SearchBench bench;
+    bench.devices->addItem("192.0.2.7");
+    bench.port->setEditText("20161");
+    bench.broadcastPort->setEditText(portText);
+    bench.broadcastJson->setChecked(json);
+    bench.search.broadcastBuffer();
+
+    QCOMPARE(bench.broadcasts, QList<SearchBench::Broadcast> {broadcast});
+    QCOMPARE(bench.listed(), QStringList {"192.0.2.7"});
 }
 
 void TestDeviceSearch::answers_data()

@@ -1,3 +1,4 @@
+// The framing choice: which encoding texts and settings put a buffer in the device frame.
 #include "framing.h"
 
 #include <QtTest>

@@ -46,7 +46,8 @@ ClientForm::ClientForm(QWidget *parent, Qt::WindowFlags flags)
         return true;
     });
     m_search = std::make_unique<DeviceSearch>(
-        m_ui->cmbAddr, m_ui->cmbPort,
+        DeviceSearch::Controls {m_ui->cmbAddr, m_ui->cmbPort, m_ui->boardCastData,
+                                m_ui->boardcastPort, m_ui->boardCastJson},
         [this](quint16 port, const QString &data, const QString &encoding) {
             boardcastSend(port, data, encoding);
         });
@@ -233,16 +234,6 @@ void ClientForm::send(const QByteArray &data, const QString &encoding, bool show
 Framing ClientForm::framing(const QString &encoding) const
 {
     return chooseFraming(encoding, wrapJson, m_ui->checkBoxRaw->isChecked());
-}
-
-// The "Boardcast" button.
-void ClientForm::boardcastSend()
-{
-    const BufferEncoding encoding = m_ui->boardCastJson->isChecked()
-        ? BufferEncoding::Wrappable
-        : BufferEncoding::SendBufferSyntax;
-    boardcastSend(DeviceSearch::portOf(m_ui->boardcastPort), m_ui->boardCastData->text(),
-                  encodingText(encoding));
 }
 
 void ClientForm::boardcastSend(quint16 port, const QString &data, const QString &encoding)

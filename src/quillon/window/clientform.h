@@ -47,7 +47,7 @@ private slots:
     void wrap(bool checked);
     void autoSend() { m_autoSender->toggle(hasChannel()); }
     void _autoSend() { m_autoSender->sendOnce(); }
-    void boardcastSend();
+    void boardcastSend() { m_search->broadcastBuffer(); }
     void autoExpand(bool b) { logger().setAutoExpand(b); }
     void autoScroll(bool b) { logger().setAutoScroll(b); }
     void noRecv(bool b) { logger().setNoRecv(b); }

@@ -6,28 +6,34 @@
 #include "framing.h"
 #include "trace.h"
 
+#include <QAbstractButton>
 #include <QComboBox>
+#include <QLineEdit>
 
 #include <utility>
 
-DeviceSearch::DeviceSearch(QComboBox *devices, QComboBox *port, Broadcast broadcast)
-    : m_devices(devices)
-    , m_port(port)
-    , m_broadcast(std::move(broadcast))
-{
-}
+namespace {
 
-quint16 DeviceSearch::portOf(const QComboBox *box)
+// A port box's text as a decimal number cut to 16 bits; no number gives port 0.
+quint16 portOf(const QComboBox *box)
 {
     return static_cast<quint16>(box->currentText().toInt());
+}
+
+} // namespace
+
+DeviceSearch::DeviceSearch(const Controls &controls, Broadcast broadcast)
+    : m_controls(controls)
+    , m_broadcast(std::move(broadcast))
+{
 }
 
 // Empties the device list, typed text included, and broadcasts the probe.
 void DeviceSearch::search()
 {
-    m_devices->clear();
-    m_devices->clearEditText();
-    const quint16 port = portOf(m_port);
+    m_controls.devices->clear();
+    m_controls.devices->clearEditText();
+    const quint16 port = portOf(m_controls.port);
     qCDebug(lcForm) << "search on port" << port;
     m_broadcast(port, DeviceFinder::probe(), encodingText(BufferEncoding::SendBufferSyntax));
 }
@@ -35,17 +41,27 @@ void DeviceSearch::search()
 void DeviceSearch::searchWithInfo()
 {
     search();
-    m_broadcast(portOf(m_port), QLatin1String(DeviceCalls::systemInfo),
+    m_broadcast(portOf(m_controls.port), QLatin1String(DeviceCalls::systemInfo),
                 encodingText(BufferEncoding::Wrappable));
+}
+
+void DeviceSearch::broadcastBuffer()
+{
+    const BufferEncoding encoding = m_controls.broadcastJson->isChecked()
+        ? BufferEncoding::Wrappable
+        : BufferEncoding::SendBufferSyntax;
+    m_broadcast(portOf(m_controls.broadcastPort), m_controls.broadcastData->text(),
+                encodingText(encoding));
 }
 
 // The list opens on a new device, so the user sees it at once.
 void DeviceSearch::takeAnswer(const QString &ip, const char *data, qint32 len)
 {
-    if (!m_devices->isEnabled() || !DeviceFinder::isDeviceAnswer(data, len))
+    QComboBox *devices = m_controls.devices;
+    if (!devices->isEnabled() || !DeviceFinder::isDeviceAnswer(data, len))
         return;
-    if (m_devices->findText(ip) >= 0)
+    if (devices->findText(ip) >= 0)
         return;
-    m_devices->addItem(ip);
-    m_devices->showPopup();
+    devices->addItem(ip);
+    devices->showPopup();
 }
