@@ -78,7 +78,8 @@ private slots:
     void volumeChange() { m_panel->sendVolume(); }
     void playTimeChange() { m_panel->seek(); }
     // The answer's source port says nothing about the device's own ports.
-    void newRecvData2(const QString &ip, quint16 /*port*/, const char *data, qint32 len)
+    void newRecvData2(const QString &ip, [[maybe_unused]] quint16 port, const char *data,
+                      qint32 len)
     {
         m_search->takeAnswer(ip, data, len);
     }
