@@ -10,5 +10,11 @@ enum class Framing { None, DeviceFrame };
 
 QString encodingText(BufferEncoding encoding);
 
+// The "json" box beside a buffer: ticked, the buffer is a JSON call; clear, send-buffer syntax.
+inline BufferEncoding encodingOfJsonBox(bool ticked)
+{
+    return ticked ? BufferEncoding::Wrappable : BufferEncoding::SendBufferSyntax;
+}
+
 // The one place that reads an encoding text.
 Framing chooseFraming(const QString &encoding, bool wrapJson, bool raw);

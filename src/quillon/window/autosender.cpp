@@ -47,9 +47,8 @@ void AutoSender::start()
 
 void AutoSender::sendOnce()
 {
-    const BufferEncoding encoding = m_controls.json->isChecked() ? BufferEncoding::Wrappable
-                                                                 : BufferEncoding::SendBufferSyntax;
-    m_send(m_controls.buffer->text().toUtf8(), encodingText(encoding));
+    m_send(m_controls.buffer->text().toUtf8(),
+           encodingText(encodingOfJsonBox(m_controls.json->isChecked())));
 }
 
 // What is sent cannot change while auto-send runs.

@@ -1,4 +1,4 @@
-// The device search: the probe broadcast, and the device list its answers fill.
+// The device search: the probe and the broadcast group's buffer go out, answers fill the list.
 #include "devicesearch.h"
 
 #include "devicecalls.h"
@@ -47,11 +47,8 @@ void DeviceSearch::searchWithInfo()
 
 void DeviceSearch::broadcastBuffer()
 {
-    const BufferEncoding encoding = m_controls.broadcastJson->isChecked()
-        ? BufferEncoding::Wrappable
-        : BufferEncoding::SendBufferSyntax;
     m_broadcast(portOf(m_controls.broadcastPort), m_controls.broadcastData->text(),
-                encodingText(encoding));
+                encodingText(encodingOfJsonBox(m_controls.broadcastJson->isChecked())));
 }
 
 // The list opens on a new device, so the user sees it at once.
