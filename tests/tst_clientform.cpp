@@ -242,6 +242,10 @@ private slots:
     void sourceCycle();
     void sliders();
     void panelNeedsChannel();
+    void fixedCallButtons_data();
+    void fixedCallButtons();
+    void panelSlotsActAsTheirControls_data();
+    void panelSlotsActAsTheirControls();
 
     void searchesAtStart();
     void searchEmptiesList();
@@ -1338,6 +1342,103 @@ void TestClientForm::panelNeedsChannel()
     QCOMPARE(labelsAfter, labels);
     QCOMPARE(page.log(), before);
     QCOMPARE(page.text("labSend"), QString("5"));
+}
+
+// The buttons whose call never changes: each sends its own, framed at the panel address.
+void TestClientForm::fixedCallButtons_data()
+{
+    QTest::addColumn<QString>("button");
+    QTest::addColumn<QString>("call");
+
+    const std::pair<const char *, const char *> calls[] = {
+        {"nextBtn", R"({"call":"player.playNext"})"},
+        {"prevBtn", R"({"call":"player.playPrev"})"},
+        {"playRandomBtn", R"({"call":"player.playRandom"})"},
+        {"volAddBtn", R"({"call":"player.addVolume"})"},
+        {"volDecBtn", R"({"call":"player.decVolume"})"},
+        {"playListBtn", R"({"call":"list.mediaList","arg":{"name":"play","begin":0, "size":16}})"},
+        {"nextAlbumBtn", R"({"call":"player.playNextAlbum"})"},
+        {"openPartyBtn", R"({"call":"party.set","arg":{"action":3, "autoOpen":true}})"},
+        {"closePartyBtn", R"({"call":"party.set","arg":{"action":2}})"},
+        {"updateBtn", R"({"call":"update.set","arg":{"action": 1}})"},
+        {"infoBtn", R"({"call":"channel.info"})"},
+        {"systemInfoBtn", R"({"call":"system.info", "arg":{"devInfo":true,"moreInfo":true}})"},
+    };
+    for (const auto &[button, call] : calls)
+        QTest::newRow(button) << QString(button) << QString(call);
+}
+
+void TestClientForm::fixedCallButtons()
+{
+    QFETCH(QString, button);
+    QFETCH(QString, call);
+
+    PanelPage page;
+    QVERIFY2(page.connect(), qPrintable(page.udpPeer.socket.errorString()));
+    const QString label = page.button(qPrintable(button))->text();
+    page.click(qPrintable(button));
+    page.click(qPrintable(button));
+    QTRY_COMPARE(page.calls(), QStringList({call, call}));
+    QCOMPARE(page.button(qPrintable(button))->text(), label);
+}
+
+// Each slot named after a panel control sends what the control sends and leaves its label as
+// the control does.
+void TestClientForm::panelSlotsActAsTheirControls_data()
+{
+    QTest::addColumn<QString>("slot");
+    QTest::addColumn<QString>("control");
+
+    const std::pair<const char *, const char *> forwarders[] = {
+        {"openBtnClick", "openBtn"},
+        {"infoBtnClick", "infoBtn"},
+        {"systemInfoBtnClick", "systemInfoBtn"},
+        {"playBtnClick", "playBtn"},
+        {"nextBtnClick", "nextBtn"},
+        {"playRandomBtnClick", "playRandomBtn"},
+        {"prevBtnClick", "prevBtn"},
+        {"volAddBtnClick", "volAddBtn"},
+        {"volDecBtnClick", "volDecBtn"},
+        {"muteBtnClick", "muteBtn"},
+        {"sourceBtnClick", "sourceBtn"},
+        {"playIdBtnClick", "playIdBtn"},
+        {"playPosBtnClick", "playPosBtn"},
+        {"playUrlBtnClick", "playUrlBtn"},
+        {"searchAndPlayBtnClick", "searchAndPlayBtn"},
+        {"playListBtnClick", "playListBtn"},
+        {"openPartyBtnClick", "openPartyBtn"},
+        {"closePartyBtnClick", "closePartyBtn"},
+        {"nextAlbumBtnClick", "nextAlbumBtn"},
+        {"updateBtnClick", "updateBtn"},
+        {"volumeChange", "volumeSlider"},
+        {"playTimeChange", "timeSlider"},
+    };
+    for (const auto &[slot, control] : forwarders)
+        QTest::newRow(slot) << QString(slot) << QString(control);
+}
+
+void TestClientForm::panelSlotsActAsTheirControls()
+{
+    QFETCH(QString, slot);
+    QFETCH(QString, control);
+
+    PanelPage byControl;
+    PanelPage bySlot;
+    QVERIFY2(byControl.connect(), qPrintable(byControl.udpPeer.socket.errorString()));
+    QVERIFY2(bySlot.connect(), qPrintable(bySlot.udpPeer.socket.errorString()));
+    if (auto *slider = byControl.form.findChild<QSlider *>(control)) {
+        // The volume goes on a value change, the play time on release.
+        emit slider->valueChanged(slider->value());
+        emit slider->sliderReleased();
+    } else {
+        byControl.click(qPrintable(control));
+    }
+    QVERIFY(QMetaObject::invokeMethod(&bySlot.form, qPrintable(slot)));
+
+    QTRY_COMPARE(byControl.calls().size(), 1);
+    QTRY_COMPARE(bySlot.calls(), byControl.calls());
+    if (auto *button = byControl.form.findChild<QAbstractButton *>(control))
+        QCOMPARE(bySlot.button(qPrintable(control))->text(), button->text());
 }
 
 // The search queued at construction runs once the event loop does, with no user action.

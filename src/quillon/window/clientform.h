@@ -1,23 +1,26 @@
 #pragma once
 
+#include "autosender.h"
 #include "baseform.h"
 #include "devicecalls.h"
+#include "devicepanel.h"
+#include "devicesearch.h"
 
 #include <memory>
 
 class ClientSkt;
+class ConnectionControls;
 class DeviceFinder;
-class QAbstractButton;
-class QComboBox;
-class QTimer;
+enum class Framing;
 
 namespace Ui {
 class ClientForm;
 }
 
-// The workbench page: connects to a device by TCP or UDP, sends the four buffer rows and the
-// timed buffer, broadcasts, drives a music player from its button panel, finds the devices on
-// the network, and shows everything in its output log.
+// The workbench page: connects to a device by TCP or UDP, sends the four buffer rows, frames
+// what it sends, broadcasts, and shows everything in its output log. What its connection
+// controls show, the device panel, the device search and auto-send each live in a class of their
+// own; the page's slots named after those controls hand over to them.
 class ClientForm : public BaseForm
 {
     Q_OBJECT
@@ -31,9 +34,9 @@ signals:
 
 protected:
     bool wireWidgets() override;
-    bool prepareChannels() override;
-    void initDone() override;
-    void spareHook() override;
+    bool prepareChannels() override { return true; } // channels open on demand
+    void initDone() override { }
+    void spareHook() override { }
     void send(const QByteArray &data, const QString &encoding, bool show) override;
 
     virtual void boardcastSend(quint16 port, const QString &data, const QString &encoding);
@@ -42,60 +45,61 @@ private slots:
     void trigger(bool checked);
     void unpluged();
     void wrap(bool checked);
-    void autoSend();
-    void _autoSend();
-    void boardcastSend();
-    void autoExpand(bool b);
-    void autoScroll(bool b);
-    void noRecv(bool b);
-    void sendDeviceCmd(const QString &cmd);
-    void openBtnClick();
-    void infoBtnClick();
-    void systemInfoBtnClick();
+    void autoSend() { m_autoSender->toggle(hasChannel()); }
+    void _autoSend() { m_autoSender->sendOnce(); }
+    void boardcastSend() { m_search->broadcastBuffer(); }
+    void autoExpand(bool b) { logger().setAutoExpand(b); }
+    void autoScroll(bool b) { logger().setAutoScroll(b); }
+    void noRecv(bool b) { logger().setNoRecv(b); }
+    void sendDeviceCmd(const QString &cmd) { send(cmd.toUtf8(), QString(), true); }
+    void openBtnClick() { m_panel->toggleChannel(); }
+    void infoBtnClick() { m_panel->sendFixedCall(DeviceCalls::channelInfo); }
+    void systemInfoBtnClick() { m_panel->sendFixedCall(DeviceCalls::systemInfoInDetail); }
     void copyBtnClick();
-    void playBtnClick();
-    void nextBtnClick();
-    void playRandomBtnClick();
-    void prevBtnClick();
-    void volAddBtnClick();
-    void volDecBtnClick();
-    void muteBtnClick();
-    void sourceBtnClick();
-    void playIdBtnClick();
-    void playPosBtnClick();
-    void playUrlBtnClick();
-    void searchBtnClick();
-    void searchAndInfoBtnClick();
-    void searchAndPlayBtnClick();
-    void playListBtnClick();
-    void openPartyBtnClick();
-    void closePartyBtnClick();
-    void nextAlbumBtnClick();
-    void updateBtnClick();
-    void volumeChange();
-    void playTimeChange();
-    void newRecvData2(const QString &ip, quint16 port, const char *data, qint32 len);
+    void playBtnClick() { m_panel->togglePlay(); }
+    void nextBtnClick() { m_panel->sendFixedCall(DeviceCalls::playNext); }
+    void playRandomBtnClick() { m_panel->sendFixedCall(DeviceCalls::playRandom); }
+    void prevBtnClick() { m_panel->sendFixedCall(DeviceCalls::playPrev); }
+    void volAddBtnClick() { m_panel->sendFixedCall(DeviceCalls::volumeUp); }
+    void volDecBtnClick() { m_panel->sendFixedCall(DeviceCalls::volumeDown); }
+    void muteBtnClick() { m_panel->toggleMute(); }
+    void sourceBtnClick() { m_panel->cycleSource(); }
+    void playIdBtnClick() { m_panel->playId(); }
+    void playPosBtnClick() { m_panel->playPosition(); }
+    void playUrlBtnClick() { m_panel->playUrl(); }
+    void searchBtnClick() { m_search->search(); }
+    void searchAndInfoBtnClick() { m_search->searchWithInfo(); }
+    void searchAndPlayBtnClick() { m_panel->searchAndPlay(); }
+    void playListBtnClick() { m_panel->sendFixedCall(DeviceCalls::playList); }
+    void openPartyBtnClick() { m_panel->sendFixedCall(DeviceCalls::partyOpen); }
+    void closePartyBtnClick() { m_panel->sendFixedCall(DeviceCalls::partyClose); }
+    void nextAlbumBtnClick() { m_panel->sendFixedCall(DeviceCalls::playNextAlbum); }
+    void updateBtnClick() { m_panel->sendFixedCall(DeviceCalls::update); }
+    void volumeChange() { m_panel->sendVolume(); }
+    void playTimeChange() { m_panel->seek(); }
+    // The answer's source port says nothing about the device's own ports.
+    void newRecvData2(const QString &ip, [[maybe_unused]] quint16 port, const char *data,
+                      qint32 len)
+    {
+        m_search->takeAnswer(ip, data, len);
+    }
 
 private:
     bool openChannel(bool tcp);
     void closeChannel();
-    bool hasChannel() const;
-    void showLost(bool lost);
-    bool wrapsFor(const QString &encoding) const;
-    void setAutoSendRunning(bool running);
-    void createFinder();
+    bool hasChannel() const { return channel != nullptr; }
+    Framing framing(const QString &encoding) const;
+    void createBroadcastChannel();
     void relayReports(ClientSkt *source);
-    void connectPanel();
-    bool sendPanelCmd(const QString &cmd);
-    void toggleCmd(QAbstractButton *button, const QString &when, const QString &then,
-                   const char *whenCall, const char *otherwiseCall);
-    DeviceCalls::PlayOptions playOptions() const;
-    void search();
-    quint16 portOf(const QComboBox *box) const;
 
-    std::unique_ptr<DeviceFinder> finder; // made by the first broadcast
+    // The finder and its broadcast channel, made by the first broadcast.
+    std::unique_ptr<DeviceFinder> broadcastChannel;
     ClientSkt *channel = nullptr; // the open channel, no parent; guarded by reentryLock()
-    std::unique_ptr<Ui::ClientForm> ui;
-    QTimer *autoTimer = nullptr; // child; exists exactly while auto-send runs
+    std::unique_ptr<Ui::ClientForm> m_ui;
+    // Declared after m_ui, whose widgets they use, so they are destroyed first.
+    std::unique_ptr<ConnectionControls> m_controls;
+    std::unique_ptr<DevicePanel> m_panel;
+    std::unique_ptr<DeviceSearch> m_search;
+    std::unique_ptr<AutoSender> m_autoSender;
     bool wrapJson = false;
 };
