@@ -82,13 +82,13 @@ bool ClientForm::wireWidgets()
     connect(m_ui->autoSend, &QAbstractButton::clicked, this, &ClientForm::autoSend);
     connect(m_ui->boardcastBtn, &QAbstractButton::clicked, this,
             QOverload<>::of(&ClientForm::boardcastSend));
+    // The volume does not track: a drag sends on release, each key or page step at once.
+    connect(m_ui->volumeSlider, &QAbstractSlider::valueChanged, this, &ClientForm::volumeChange);
+    connect(m_ui->timeSlider, &QAbstractSlider::sliderReleased, this, &ClientForm::playTimeChange);
     // wrap() takes the json setting from the box.
     emit m_ui->checkBox->clicked(m_ui->checkBox->isChecked());
 
-    m_panel->connectControls();
-    connect(m_ui->searchBtn, &QAbstractButton::clicked, this, &ClientForm::searchBtnClick);
-    connect(m_ui->searchAndInfoBtn, &QAbstractButton::clicked, this,
-            &ClientForm::searchAndInfoBtnClick);
+    connectPanel();
     connect(m_ui->copyBtn, &QAbstractButton::clicked, this, &ClientForm::copyBtnClick);
     connect(m_ui->autoExpandBox, &QAbstractButton::clicked, this, &ClientForm::autoExpand);
     connect(m_ui->noRecvBox, &QAbstractButton::clicked, this, &ClientForm::noRecv);
@@ -96,6 +96,37 @@ bool ClientForm::wireWidgets()
     // The logger's scroll and hide-received flags already match their boxes.
     autoExpand(m_ui->autoExpandBox->isChecked());
     return true;
+}
+
+// Each panel and search button to its slot, which hands the click to the panel or the search.
+void ClientForm::connectPanel()
+{
+    const std::pair<QAbstractButton *, void (ClientForm::*)()> clicks[] = {
+        {m_ui->openBtn, &ClientForm::openBtnClick},
+        {m_ui->infoBtn, &ClientForm::infoBtnClick},
+        {m_ui->systemInfoBtn, &ClientForm::systemInfoBtnClick},
+        {m_ui->playBtn, &ClientForm::playBtnClick},
+        {m_ui->nextBtn, &ClientForm::nextBtnClick},
+        {m_ui->playRandomBtn, &ClientForm::playRandomBtnClick},
+        {m_ui->prevBtn, &ClientForm::prevBtnClick},
+        {m_ui->volAddBtn, &ClientForm::volAddBtnClick},
+        {m_ui->volDecBtn, &ClientForm::volDecBtnClick},
+        {m_ui->muteBtn, &ClientForm::muteBtnClick},
+        {m_ui->sourceBtn, &ClientForm::sourceBtnClick},
+        {m_ui->playIdBtn, &ClientForm::playIdBtnClick},
+        {m_ui->playPosBtn, &ClientForm::playPosBtnClick},
+        {m_ui->playUrlBtn, &ClientForm::playUrlBtnClick},
+        {m_ui->searchBtn, &ClientForm::searchBtnClick},
+        {m_ui->searchAndInfoBtn, &ClientForm::searchAndInfoBtnClick},
+        {m_ui->searchAndPlayBtn, &ClientForm::searchAndPlayBtnClick},
+        {m_ui->playListBtn, &ClientForm::playListBtnClick},
+        {m_ui->openPartyBtn, &ClientForm::openPartyBtnClick},
+        {m_ui->closePartyBtn, &ClientForm::closePartyBtnClick},
+        {m_ui->nextAlbumBtn, &ClientForm::nextAlbumBtnClick},
+        {m_ui->updateBtn, &ClientForm::updateBtnClick},
+    };
+    for (const auto &[button, slot] : clicks)
+        connect(button, &QAbstractButton::clicked, this, slot);
 }
 
 // The TCP or UDP toggle was clicked.
@@ -239,22 +270,21 @@ Framing ClientForm::framing(const QString &encoding) const
 void ClientForm::boardcastSend(quint16 port, const QString &data, const QString &encoding)
 {
     qCDebug(lcForm) << "boardcast" << port << data;
-    if (!broadcastChannel)
+    if (!m_finder)
         createBroadcastChannel();
     std::unique_lock<QMutex> locked(reentryLock(), sendLockWait);
     if (!locked)
         return;
     // Any wrapping is the channel's; a broadcast never takes the length prefix.
-    broadcastChannel->broadcast(port, data, channelMode(framing(encoding)));
+    m_finder->broadcast(port, data, channelMode(framing(encoding)));
 }
 
 // Made by the first broadcast; its channel lives as long as the form.
 void ClientForm::createBroadcastChannel()
 {
-    broadcastChannel = std::make_unique<DeviceFinder>();
-    relayReports(broadcastChannel->channel());
-    connect(broadcastChannel->channel(), &ClientSktUdp::newRecvData, this,
-            &ClientForm::newRecvData2);
+    m_finder = std::make_unique<DeviceFinder>();
+    relayReports(m_finder->channel());
+    connect(m_finder->channel(), &ClientSktUdp::newRecvData, this, &ClientForm::newRecvData2);
 }
 
 // A channel's messages and dumps go to the log, its byte counts to the counters.

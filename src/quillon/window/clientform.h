@@ -88,12 +88,13 @@ private:
     bool openChannel(bool tcp);
     void closeChannel();
     bool hasChannel() const { return channel != nullptr; }
+    void connectPanel();
     Framing framing(const QString &encoding) const;
     void createBroadcastChannel();
     void relayReports(ClientSkt *source);
 
     // The finder and its broadcast channel, made by the first broadcast.
-    std::unique_ptr<DeviceFinder> broadcastChannel;
+    std::unique_ptr<DeviceFinder> m_finder;
     ClientSkt *channel = nullptr; // the open channel, no parent; guarded by reentryLock()
     std::unique_ptr<Ui::ClientForm> m_ui;
     // Declared after m_ui, whose widgets they use, so they are destroyed first.

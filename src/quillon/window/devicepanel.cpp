@@ -6,8 +6,6 @@
 
 #include <QCoreApplication>
 
-#include <utility>
-
 namespace {
 
 // The labels are the page's, translated in its context.
@@ -23,44 +21,6 @@ DevicePanel::DevicePanel(const Ui::ClientForm &ui, SendCall sendCall, QObject *p
     , m_ui(ui)
     , m_sendCall(std::move(sendCall))
 {
-}
-
-void DevicePanel::connectControls()
-{
-    const std::pair<QAbstractButton *, const char *> fixedCalls[] = {
-        {m_ui.infoBtn, DeviceCalls::channelInfo},
-        {m_ui.systemInfoBtn, DeviceCalls::systemInfoInDetail},
-        {m_ui.nextBtn, DeviceCalls::playNext},
-        {m_ui.prevBtn, DeviceCalls::playPrev},
-        {m_ui.playRandomBtn, DeviceCalls::playRandom},
-        {m_ui.volAddBtn, DeviceCalls::volumeUp},
-        {m_ui.volDecBtn, DeviceCalls::volumeDown},
-        {m_ui.playListBtn, DeviceCalls::playList},
-        {m_ui.nextAlbumBtn, DeviceCalls::playNextAlbum},
-        {m_ui.openPartyBtn, DeviceCalls::partyOpen},
-        {m_ui.closePartyBtn, DeviceCalls::partyClose},
-        {m_ui.updateBtn, DeviceCalls::update},
-    };
-    for (const auto &[button, call] : fixedCalls)
-        connect(button, &QAbstractButton::clicked, this,
-                [this, call = call] { sendFixedCall(call); });
-
-    const std::pair<QAbstractButton *, void (DevicePanel::*)()> actions[] = {
-        {m_ui.openBtn, &DevicePanel::toggleChannel},
-        {m_ui.playBtn, &DevicePanel::togglePlay},
-        {m_ui.muteBtn, &DevicePanel::toggleMute},
-        {m_ui.sourceBtn, &DevicePanel::cycleSource},
-        {m_ui.playIdBtn, &DevicePanel::playId},
-        {m_ui.playPosBtn, &DevicePanel::playPosition},
-        {m_ui.playUrlBtn, &DevicePanel::playUrl},
-        {m_ui.searchAndPlayBtn, &DevicePanel::searchAndPlay},
-    };
-    for (const auto &[button, action] : actions)
-        connect(button, &QAbstractButton::clicked, this, action);
-
-    // The volume does not track: a drag sends on release, each key or page step at once.
-    connect(m_ui.volumeSlider, &QAbstractSlider::valueChanged, this, &DevicePanel::sendVolume);
-    connect(m_ui.timeSlider, &QAbstractSlider::sliderReleased, this, &DevicePanel::seek);
 }
 
 bool DevicePanel::sendCall(const QString &call)

@@ -26,8 +26,6 @@ public:
     // Uses the panel's widgets of ui, which outlives the panel.
     explicit DevicePanel(const Ui::ClientForm &ui, SendCall sendCall, QObject *parent = nullptr);
 
-    void connectControls();
-
     void sendFixedCall(const char *call);
     void toggleChannel();
     void togglePlay();
