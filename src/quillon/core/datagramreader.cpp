@@ -15,7 +15,6 @@
 
 namespace {
 
-constexpr qint64 datagramOverhead = 96; // bytes a queued datagram costs beyond its payload
 constexpr int receiveBufferSize = 8 * 1024 * 1024; // bytes asked of the system, which may cap it
 
 // Its socket lives and dies on the thread, reading through the duplicate descriptor it owns.

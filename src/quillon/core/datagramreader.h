@@ -28,6 +28,7 @@ public:
         quint16 senderPort = 0;
     };
 
+    static constexpr qint64 datagramOverhead = 96; // bytes a queued datagram costs beyond its data
     static constexpr qint64 defaultQueueLimit = 64 * 1024 * 1024; // bytes, with their overhead
 
     explicit DatagramReader(qint64 queueLimit = defaultQueueLimit, QObject *parent = nullptr);
