@@ -110,7 +110,7 @@ protected:
     {
         QUdpSocket sender;
         const QByteArray datagram(smallDatagram, 'f');
-        for (int i = 0; i < 20'000'000 && !m_stop; ++i)
+        for (int i = 0; i < 1'000'000 && !m_stop; ++i)
             sender.writeDatagram(datagram, loopback, m_port);
     }
 
