@@ -9,7 +9,7 @@
 
 namespace {
 
-// The text a send parses: the form hands over C strings, which end at their first zero byte.
+// A send's buffer is text up to its first zero byte; a broadcast's is text as a whole.
 QString sendBufferText(const QByteArray &data, WireRoute route)
 {
     const int size = route == WireRoute::Send
@@ -25,23 +25,20 @@ QByteArray lengthPrefix(int count)
 }
 
 // A length field or prefix that kept only the low 16 bits would garble the device's stream
-// for everything after the buffer.
-bool countable(qint64 size, WireBytes &wire)
+// for everything after the buffer: such a buffer does not go at all.
+WireBytes tooLong(qint64 size)
 {
-    if (fitsInCount(size))
-        return true;
-    wire = {QByteArray(), tooLongToSend(size)};
-    return false;
+    return {QByteArray(), tooLongToSend(size)};
 }
 
 WireBytes jsonPayload(const QByteArray &utf8)
 {
     if (QJsonDocument::fromJson(utf8).object().isEmpty())
         return {utf8, QString()};
-    WireBytes wire;
-    if (countable(utf8.size() + frameOverhead, wire))
-        wire.bytes = buildFrame(utf8, frameAddress(utf8, 0));
-    return wire;
+    const qint64 frameSize = utf8.size() + frameOverhead;
+    if (!fitsInCount(frameSize))
+        return tooLong(frameSize);
+    return {buildFrame(utf8, frameAddress(utf8, 0)), QString()};
 }
 
 WireBytes sendBuffer(const QString &text)
@@ -62,7 +59,8 @@ WireBytes encodeForWire(const QByteArray &data, quint8 mode, WireRoute route)
     if (!wire.error.isEmpty() || route == WireRoute::Broadcast
         || !(mode & ClientSkt::ModeLengthPrefix))
         return wire;
-    if (countable(wire.bytes.size(), wire))
-        wire.bytes.prepend(lengthPrefix(wire.bytes.size()));
+    if (!fitsInCount(wire.bytes.size()))
+        return tooLong(wire.bytes.size());
+    wire.bytes.prepend(lengthPrefix(wire.bytes.size()));
     return wire;
 }
