@@ -1,3 +1,4 @@
+// The reader thread's hand-over and its bounded queue, against sockets on 127.0.0.1.
 #include "datagramreader.h"
 
 #include <QUdpSocket>

@@ -1,3 +1,4 @@
+// The device finder's channel and its reader thread end with the finder.
 #include "clientskt.h"
 #include "devicefinder.h"
 

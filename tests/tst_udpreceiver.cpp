@@ -1,3 +1,5 @@
+// Reading one UDP socket: drop reports, stopping with datagrams queued or in a flood, reading
+// without a thread; against peers on 127.0.0.1.
 #include "reportbatch.h"
 #include "udpreceiver.h"
 
@@ -35,6 +37,11 @@ public:
     }
 
     bool bind() { return socket.bind(loopback, 0, QAbstractSocket::DontShareAddress); }
+    bool bound() const
+    {
+        return socket.state() == QAbstractSocket::BoundState
+            && peer.state() == QAbstractSocket::BoundState;
+    }
 
     void start(qint64 queueLimit = DatagramReader::defaultQueueLimit)
     {
@@ -137,6 +144,7 @@ private slots:
 void TestUdpReceiver::fullQueueIsReported()
 {
     Receiving receiving(tenSmallDatagrams);
+    QVERIFY(receiving.bound());
     const QStringList sent = receiving.send(0, 30);
     QCOMPARE(sent.size(), 30);
     QVERIFY(receiving.drained());
@@ -156,6 +164,7 @@ void TestUdpReceiver::fullQueueIsReported()
 void TestUdpReceiver::stopForgetsWhatWaits()
 {
     Receiving receiving(tenSmallDatagrams);
+    QVERIFY(receiving.bound());
     QCOMPARE(receiving.send(0, 30).size(), 30);
     QVERIFY(receiving.drained());
     receiving.socket.close();
@@ -180,6 +189,7 @@ void TestUdpReceiver::stopsWhileAPeerFloods()
     QFETCH(bool, destroyed);
 
     Receiving receiving;
+    QVERIFY(receiving.bound());
     // More senders than the reader has cores to keep up with.
     std::vector<std::unique_ptr<Flood>> floods;
     for (int i = 0; i < 3; ++i) {
@@ -201,6 +211,7 @@ void TestUdpReceiver::stopsWhileAPeerFloods()
 void TestUdpReceiver::readsHereWhenNoThreadCanTakeTheSocket()
 {
     Receiving receiving;
+    QVERIFY(receiving.bound());
     receiving.receiver.reset();
     {
         rlimit limit {};

@@ -1,3 +1,4 @@
+// The bytes each send mode and route puts on the wire, and the buffers refused.
 #include "clientskt.h"
 #include "codec.h"
 #include "wireencoding.h"
