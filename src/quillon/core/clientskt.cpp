@@ -1,34 +1,17 @@
+// The channels: the base that sends and reports, and its TCP and UDP kinds.
 #include "clientskt.h"
 
 #include "broadcasttargets.h"
 #include "codec.h"
 #include "reportbatch.h"
 #include "trace.h"
+#include "wireencoding.h"
 
-#include <QElapsedTimer>
-#include <QJsonDocument>
-#include <QJsonObject>
 #include <QScopedValueRollback>
-#include <QTimer>
 
 namespace {
 
-constexpr qint64 drainSlice = 20; // milliseconds of datagrams read before the window's turn
-constexpr int gatherInterval = 40; // milliseconds queued datagrams wait to be reported together
 constexpr qint64 sendBacklogLimit = 4 * 1024 * 1024; // bytes waiting for the peer; more refuse
-
-// The buffer as text, up to its first zero byte.
-QString textBeforeZero(const QByteArray &data)
-{
-    const auto size = qstrnlen(data.constData(), static_cast<uint>(data.size()));
-    return QString::fromUtf8(data.constData(), static_cast<int>(size));
-}
-
-QByteArray lengthPrefix(int count)
-{
-    const char prefix[] = {static_cast<char>((count >> 8) & 0xFF), static_cast<char>(count & 0xFF)};
-    return QByteArray(prefix, sizeof prefix);
-}
 
 QString sendFailure(const QHostAddress &to, quint16 toPort, qint64 taken)
 {
@@ -62,7 +45,7 @@ void ClientSkt::unplug()
     close();
     // A UDP socket reports a refused datagram inside the send, while the form holds its
     // non-recursive lock around it: the end is then reported from the event loop.
-    if (sending)
+    if (m_sending)
         QMetaObject::invokeMethod(
             this, [this] { emit unpluged(); }, Qt::QueuedConnection);
     else
@@ -71,35 +54,26 @@ void ClientSkt::unplug()
 
 void ClientSkt::send(const QByteArray &data, quint8 mode)
 {
-    QByteArray bytes;
-    if (mode & ModeJson) {
-        if (!jsonPayloadOrReport(data, bytes))
-            return;
-    } else if (!parseOrReport(textBeforeZero(data), bytes)) {
+    const WireBytes wire = encodeForWire(data, mode, WireRoute::Send);
+    if (!wire.error.isEmpty()) {
+        emit message(wire.error);
         return;
     }
-    if (mode & ModeLengthPrefix) {
-        if (!countableOrReport(bytes.size()))
-            return;
-        bytes.prepend(lengthPrefix(bytes.size()));
-    }
-    qCDebug(lcChannel) << "send:" << bytes.toHex();
-    const QScopedValueRollback<bool> inSend(sending, true);
-    transmit(bytes);
+    qCDebug(lcChannel) << "send:" << wire.bytes.toHex();
+    const QScopedValueRollback<bool> inSend(m_sending, true);
+    transmit(wire.bytes);
 }
 
 void ClientSkt::boardcastSend(quint16 broadcastPort, const QString &text, quint8 mode)
 {
-    QByteArray bytes;
-    if (mode & ModeJson) {
-        if (!jsonPayloadOrReport(text.toUtf8(), bytes))
-            return;
-    } else if (!parseOrReport(text, bytes)) {
+    const WireBytes wire = encodeForWire(text.toUtf8(), mode, WireRoute::Broadcast);
+    if (!wire.error.isEmpty()) {
+        emit message(wire.error);
         return;
     }
-    qCDebug(lcChannel) << "boardcast:" << bytes.toHex();
-    const QScopedValueRollback<bool> inSend(sending, true);
-    transmitTo(broadcastPort, bytes);
+    qCDebug(lcChannel) << "boardcast:" << wire.bytes.toHex();
+    const QScopedValueRollback<bool> inSend(m_sending, true);
+    transmitTo(broadcastPort, wire.bytes);
 }
 
 void ClientSkt::dump(const QHostAddress &peer, quint16 peerPort, const char *data, qint32 len,
@@ -121,39 +95,6 @@ void ClientSkt::unplugOnSocketError(const QString &kind)
     emit message(QStringLiteral("%1 socket error %2, %3")
                      .arg(kind, QString::number(source->error()), source->errorString()));
     unplug();
-}
-
-// A non-empty JSON object goes out as a device frame addressed by its "to" text; anything else
-// goes out as it is. A frame too long for its length field is not made.
-bool ClientSkt::jsonPayloadOrReport(const QByteArray &utf8, QByteArray &bytes)
-{
-    if (QJsonDocument::fromJson(utf8).object().isEmpty()) {
-        bytes = utf8;
-        return true;
-    }
-    if (!countableOrReport(utf8.size() + frameOverhead))
-        return false;
-    bytes = buildFrame(utf8, frameAddress(utf8, 0));
-    return true;
-}
-
-// A length field or prefix that kept only the low 16 bits would garble the device's stream
-// for everything after the buffer.
-bool ClientSkt::countableOrReport(qint64 size)
-{
-    if (fitsInCount(size))
-        return true;
-    emit message(tooLongToSend(size));
-    return false;
-}
-
-bool ClientSkt::parseOrReport(const QString &text, QByteArray &bytes)
-{
-    QString error;
-    if (parseSendBuffer(text, bytes, error))
-        return true;
-    emit message(QStringLiteral("bad data format to send: ") + error);
-    return false;
 }
 
 ClientSktTcp::ClientSktTcp(QObject *parent)
@@ -276,24 +217,20 @@ void ClientSktTcp::error()
 ClientSktUdp::ClientSktUdp(QObject *parent)
     : ClientSkt(parent)
 {
-    connect(&channelReader, &DatagramReader::datagramsWaiting, this, &ClientSktUdp::newData);
-    connect(&broadcastReader, &DatagramReader::datagramsWaiting, this, &ClientSktUdp::newData);
-    // The system binds the broadcast socket at its first send, unless someone binds it first.
-    connect(&broadcastSocket, &QUdpSocket::stateChanged, this,
-            [this](QAbstractSocket::SocketState state) {
-                if (state == QAbstractSocket::BoundState)
-                    startReading(broadcastSocket, broadcastReader);
-                else
-                    broadcastReader.stop();
-            });
+    listen(m_channelReceiver);
+    listen(m_broadcastReceiver);
 }
 
 ClientSktUdp::~ClientSktUdp()
 {
+    // Destroying a bound socket changes its state: none of our slots may run after this.
     channelSocket.disconnect(this);
-    broadcastSocket.disconnect(this);
-    channelReader.stop();
-    broadcastReader.stop();
+}
+
+void ClientSktUdp::listen(UdpReceiver &receiver)
+{
+    connect(&receiver, &UdpReceiver::received, this, &ClientSktUdp::report);
+    connect(&receiver, &UdpReceiver::message, this, &ClientSkt::message);
 }
 
 QString ClientSktUdp::name() const
@@ -311,7 +248,6 @@ bool ClientSktUdp::open()
                 .arg(address.toString(), QString::number(port), channelSocket.errorString()));
         return false;
     }
-    startReading(channelSocket, channelReader);
     connect(&channelSocket, &QUdpSocket::errorOccurred, this, &ClientSktUdp::error);
     emit message(QStringLiteral("UDP channel from %1 to %2:%3 opened!")
                      .arg(peerAddressText(firstLocalIPv4().ip()), address.toString(),
@@ -324,17 +260,8 @@ bool ClientSktUdp::bindChannelSocket(quint16 localPort)
     return channelSocket.bind(QHostAddress::Any, localPort, QAbstractSocket::DontShareAddress);
 }
 
-// Datagrams are read on a thread of their own; where it cannot share the socket, here.
-void ClientSktUdp::startReading(QUdpSocket &socket, DatagramReader &reader)
-{
-    if (!reader.start(socket))
-        connect(&socket, &QUdpSocket::readyRead, this, &ClientSktUdp::newData,
-                Qt::UniqueConnection);
-}
-
 void ClientSktUdp::close()
 {
-    channelReader.stop();
     channelSocket.close();
     channelSocket.disconnect(this);
     emit message(QStringLiteral("UDP channel closed!"));
@@ -377,70 +304,11 @@ void ClientSktUdp::sendDatagrams(QUdpSocket &socket, const QHostAddress &to, qui
     dump(to, toPort, bytes.constData(), static_cast<qint32>(size), true, false);
 }
 
+// The receivers report by themselves as datagrams come; this reports at once what waits.
 void ClientSktUdp::newData()
 {
-    // What a reader queued is taken a moment later, with whatever follows it meanwhile: a
-    // device sending a thousand datagrams a second costs the window fifty turns, not a thousand.
-    if (auto *reader = qobject_cast<DatagramReader *>(sender()))
-        QTimer::singleShot(gatherInterval, this, [this, reader] { takeWaiting(*reader); });
-    else if (auto *socket = qobject_cast<QUdpSocket *>(sender()))
-        readWaiting(*socket);
-}
-
-// Everything waiting is reported as one run of reports, so that the receivers pay their
-// per-entry window work once for the lot. After a slice the rest follows the window's turn.
-void ClientSktUdp::takeWaiting(DatagramReader &reader)
-{
-    const ReportBatch batch;
-    QElapsedTimer slice;
-    slice.start();
-    DatagramReader::Datagram datagram;
-    while (slice.elapsed() < drainSlice) {
-        if (!reader.take(datagram)) {
-            reportDropped(reader);
-            return;
-        }
-        report(datagram.sender, datagram.senderPort, datagram.data.constData(),
-               static_cast<qint32>(datagram.data.size()));
-    }
-    reportDropped(reader);
-    QMetaObject::invokeMethod(
-        this, [this, &reader] { takeWaiting(reader); }, Qt::QueuedConnection);
-}
-
-void ClientSktUdp::reportDropped(DatagramReader &reader)
-{
-    if (const quint64 dropped = reader.takeDropped())
-        emit message(QStringLiteral("UDP receive queue full, %1 datagrams dropped!").arg(dropped));
-}
-
-// Read here when no reader thread could take the socket: everything waiting, not one
-// datagram, since the socket notifies again only after a whole event-loop turn.
-void ClientSktUdp::readWaiting(QUdpSocket &source)
-{
-    const ReportBatch batch;
-    QElapsedTimer slice;
-    slice.start();
-    while (source.hasPendingDatagrams() && slice.elapsed() < drainSlice) {
-        if (!readDatagram(source))
-            return; // the read notification is back on; a datagram still waiting raises it
-    }
-}
-
-// Reads and reports one datagram; false when it could not be read.
-bool ClientSktUdp::readDatagram(QUdpSocket &source)
-{
-    qint64 size = source.pendingDatagramSize();
-    char *buffer = allocReceiveBuffer(size, receiveLimit);
-    if (!buffer)
-        return false;
-    QHostAddress from;
-    quint16 fromPort = 0;
-    const qint64 got = source.readDatagram(buffer, size, &from, &fromPort);
-    if (got >= 0)
-        report(from, fromPort, buffer, static_cast<qint32>(got));
-    freeReceiveBuffer(buffer);
-    return got >= 0;
+    m_channelReceiver.reportWaiting();
+    m_broadcastReceiver.reportWaiting();
 }
 
 void ClientSktUdp::report(const QHostAddress &from, quint16 fromPort, const char *data, qint32 len)

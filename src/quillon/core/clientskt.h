@@ -1,6 +1,6 @@
 #pragma once
 
-#include "datagramreader.h"
+#include "udpreceiver.h"
 
 #include <QHostAddress>
 #include <QObject>
@@ -53,12 +53,8 @@ protected:
     void unplugOnSocketError(const QString &kind);
 
 private:
-    bool parseOrReport(const QString &text, QByteArray &bytes);
-    bool jsonPayloadOrReport(const QByteArray &utf8, QByteArray &bytes);
-    bool countableOrReport(qint64 size);
-
     // True while send or boardcastSend runs: the form holds its lock around them.
-    bool sending = false;
+    bool m_sending = false;
 };
 
 // A channel over one TCP connection.
@@ -115,15 +111,12 @@ private slots:
 
 private:
     bool bindChannelSocket(quint16 localPort);
-    void startReading(QUdpSocket &socket, DatagramReader &reader);
-    void takeWaiting(DatagramReader &reader);
-    void reportDropped(DatagramReader &reader);
-    void readWaiting(QUdpSocket &source);
-    bool readDatagram(QUdpSocket &source);
+    void listen(UdpReceiver &receiver);
     void report(const QHostAddress &from, quint16 fromPort, const char *data, qint32 len);
     void sendDatagrams(QUdpSocket &socket, const QHostAddress &to, quint16 toPort,
                        const QByteArray &bytes);
 
-    DatagramReader channelReader; // reads channelSocket while the channel is open
-    DatagramReader broadcastReader; // reads broadcastSocket once it is bound
+    // Declared after the sockets they read, so they stop reading before the sockets go.
+    UdpReceiver m_channelReceiver {channelSocket}; // while the channel is open
+    UdpReceiver m_broadcastReceiver {broadcastSocket}; // once the system has bound it
 };

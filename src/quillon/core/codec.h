@@ -12,7 +12,7 @@ class QComboBox;
 bool parseSendBuffer(const QString &text, QByteArray &bytes, QString &error);
 
 // Device frame: 0F, address, 16-bit big-endian length (payload + 5), payload, XOR check byte.
-// The length field keeps only the low 16 bits: senders check fitsInFrame first.
+// The length field keeps only the low 16 bits: senders check fitsInCount first.
 QByteArray buildFrame(const QByteArray &payload, int address);
 
 constexpr int frameOverhead = 5; // bytes a frame adds to its payload

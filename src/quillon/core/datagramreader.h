@@ -28,17 +28,18 @@ public:
         quint16 senderPort = 0;
     };
 
-    static constexpr qint64 queueLimit = 64 * 1024 * 1024; // bytes waiting, with their overhead
+    static constexpr qint64 datagramOverhead = 96; // bytes a queued datagram costs beyond its data
+    static constexpr qint64 defaultQueueLimit = 64 * 1024 * 1024; // bytes, with their overhead
 
-    explicit DatagramReader(QObject *parent = nullptr);
+    explicit DatagramReader(qint64 queueLimit = defaultQueueLimit, QObject *parent = nullptr);
     ~DatagramReader() override;
 
-    // False when the socket is not bound or its descriptor cannot be shared; the owner then
-    // reads the socket itself.
+    // Returns once the thread holds the duplicate descriptor. False when the socket is not bound
+    // or no thread could take it; the owner then reads the socket itself.
     bool start(const QUdpSocket &socket);
-    // Waits for the thread to end; datagrams not yet taken are dropped with it.
+    // Ends the thread, also while a peer floods the socket, and waits for it. Datagrams not yet
+    // taken go with it, and so does the count of those the full queue turned away.
     void stop();
-    bool isRunning() const;
 
     // Takes the oldest datagram waiting, false when none waits.
     bool take(Datagram &datagram);
@@ -51,9 +52,10 @@ signals:
     void datagramsWaiting();
 
 private:
-    void readAll(QUdpSocket &socket);
+    bool readOne(QUdpSocket &socket);
     void push(Datagram &&datagram);
 
+    const qint64 m_queueLimit;
     std::unique_ptr<QThread> m_thread;
     mutable QMutex m_mutex; // guards what follows
     std::deque<Datagram> m_queue;

@@ -1,3 +1,4 @@
+// Device discovery: the probe, the answer test and the channel that broadcasts and listens.
 #include "devicefinder.h"
 
 #include "clientskt.h"
@@ -8,14 +9,15 @@ constexpr uchar deviceAnswer = 0xEF; // first byte of a device's answer to the p
 
 DeviceFinder::DeviceFinder(QObject *parent)
     : QObject(parent)
-    , m_channel(new ClientSktUdp)
+    , m_channel(std::make_unique<ClientSktUdp>())
 {
 }
 
+// Not a deferred delete: the finder goes when its window does, after the event loop has ended,
+// and the channel's reader threads must end with it rather than run on into the program's exit.
 DeviceFinder::~DeviceFinder()
 {
     m_channel->disconnect();
-    m_channel->deleteLater();
 }
 
 QString DeviceFinder::probe()

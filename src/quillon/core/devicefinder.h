@@ -3,6 +3,8 @@
 #include <QObject>
 #include <QString>
 
+#include <memory>
+
 class ClientSktUdp;
 
 // Finds the music devices on the network. Its UDP channel, never plugged, broadcasts the probe
@@ -21,10 +23,10 @@ public:
     static QString probe();
     static bool isDeviceAnswer(const char *data, qint32 len);
 
-    // Made without a parent and released with a deferred delete, as every channel is.
-    ClientSktUdp *channel() const { return m_channel; }
+    // Made without a parent and deleted with the finder.
+    ClientSktUdp *channel() const { return m_channel.get(); }
     void broadcast(quint16 port, const QString &text, quint8 mode);
 
 private:
-    ClientSktUdp *m_channel = nullptr;
+    std::unique_ptr<ClientSktUdp> m_channel;
 };
