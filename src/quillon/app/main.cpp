@@ -1,3 +1,4 @@
+// The workbench's entry point: high-DPI scaling, the application object, its window.
 #include "quillon.h"
 
 int main(int argc, char *argv[])

@@ -1,3 +1,4 @@
+// The daily log file's folder, names and appends: opened per entry or run, closed in between.
 #include "dailylogfile.h"
 
 #include <QDir>

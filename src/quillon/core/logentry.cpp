@@ -1,3 +1,4 @@
+// A log entry kept as its bytes and rendered as text only when someone asks for it.
 #include "logentry.h"
 
 #include "codec.h"

@@ -1,3 +1,4 @@
+// The settings file orvane.ini and the folder chosen for it once per process.
 #include "settings.h"
 
 #include <QDir>

@@ -1,3 +1,4 @@
+// Paints and sizes the log list's rows from the start of each entry's text.
 #include "entrydelegate.h"
 
 #include "logentryitem.h"

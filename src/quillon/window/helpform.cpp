@@ -1,3 +1,4 @@
+// The help dialog: one page on the send-buffer syntax, JSON calls and the byte commands.
 #include "helpform.h"
 
 #include <QKeySequence>

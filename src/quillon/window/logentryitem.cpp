@@ -1,3 +1,4 @@
+// A log list item that keeps its entry and renders the text on demand.
 #include "logentryitem.h"
 
 LogEntryItem::LogEntryItem(const LogEntry &entry, Part part)

@@ -1,3 +1,4 @@
+// The notes page, which the workbench fills with a copy of its log.
 #include "notepadform.h"
 
 #include <QPlainTextEdit>

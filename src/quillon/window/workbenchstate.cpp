@@ -1,3 +1,4 @@
+// Keeps what the user left in the workbench between runs, in the settings file.
 #include "workbenchstate.h"
 
 #include "clientform.h"
