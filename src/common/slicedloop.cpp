@@ -5,8 +5,7 @@
 
 #include <utility>
 
-SlicedLoop::SlicedLoop(QObject *context, std::chrono::milliseconds slice, Step step,
-                       Resume resume)
+SlicedLoop::SlicedLoop(QObject *context, std::chrono::milliseconds slice, Step step, Resume resume)
     : m_context(context)
     , m_slice(slice)
     , m_step(std::move(step))
