@@ -43,6 +43,19 @@ void TestMainWindow::initTestCase()
     QCOMPARE(settingsDir(), QDir(settings.path()).canonicalPath());
 }
 
+// A page in a shown window, set up as the shell sets it up; kept by the window when keep is set.
+static ClientForm *showPage(MainWindow &window, bool keep)
+{
+    auto *page = new ClientForm;
+    window.setCentralWidget(page);
+    if (!page->init())
+        qFatal("the page did not initialise");
+    if (keep)
+        window.keepWorkbench(page);
+    window.show();
+    return page;
+}
+
 void TestMainWindow::init()
 {
     // Empty: nothing saved since.
@@ -53,11 +66,7 @@ void TestMainWindow::init()
 void TestMainWindow::closeSavesTheKeptPage()
 {
     MainWindow window;
-    auto *page = new ClientForm;
-    window.setCentralWidget(page);
-    QVERIFY(page->init());
-    window.keepWorkbench(page);
-    window.show();
+    auto *page = showPage(window, true);
     page->findChild<QLineEdit *>(QStringLiteral("edtBuf1"))->setText(QStringLiteral("[de ad]"));
 
     QVERIFY(window.close());
@@ -69,10 +78,7 @@ void TestMainWindow::closeSavesTheKeptPage()
 void TestMainWindow::closeWithoutAPageSavesNothing()
 {
     MainWindow window;
-    auto *page = new ClientForm;
-    window.setCentralWidget(page);
-    QVERIFY(page->init());
-    window.show();
+    showPage(window, false);
 
     QVERIFY(window.close());
 
@@ -83,11 +89,7 @@ void TestMainWindow::closeWithoutAPageSavesNothing()
 void TestMainWindow::closeAfterThePageWentSavesNothing()
 {
     MainWindow window;
-    auto *page = new ClientForm;
-    window.setCentralWidget(page);
-    QVERIFY(page->init());
-    window.keepWorkbench(page);
-    window.show();
+    auto *page = showPage(window, true);
     delete page;
 
     QVERIFY(window.close());
