@@ -1,3 +1,4 @@
+// Tests of the base form: staged start, counters, send rows, keys and the lister slots.
 #include "baseform.h"
 #include "settings.h"
 

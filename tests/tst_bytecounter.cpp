@@ -1,3 +1,4 @@
+// Tests of a byte counter: its total, its wrap and its label inside and outside a run.
 #include "bytecounter.h"
 #include "reportbatch.h"
 

@@ -1,3 +1,4 @@
+// Tests of the workbench page against peers on 127.0.0.1 and the simulated music device.
 #include "clientform.h"
 #include "codec.h"
 #include "loopbackpeer.h"

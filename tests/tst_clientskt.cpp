@@ -1,3 +1,4 @@
+// Tests of the TCP and UDP channels against real sockets and the simulated music device.
 #include "clientskt.h"
 #include "codec.h"
 #include "loopbackpeer.h"

@@ -1,3 +1,4 @@
+// Tests of the send-buffer syntax, the device frame, dump text and the address helpers.
 #include "codec.h"
 
 #include <QNetworkInterface>

@@ -1,3 +1,4 @@
+// Tests of the daily log file: its folder, its names, its bytes and midnight.
 #include "dailylogfile.h"
 
 #include <QDir>

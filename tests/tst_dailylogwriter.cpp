@@ -1,3 +1,4 @@
+// Tests of the daily-file writer: where its entries land and when they are written.
 #include "dailylogwriter.h"
 #include "logentry.h"
 #include "reportbatch.h"

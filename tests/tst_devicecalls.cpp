@@ -1,3 +1,4 @@
+// Tests of the device calls' texts as the panel and the search send them.
 #include "devicecalls.h"
 
 #include <QJsonDocument>

@@ -1,3 +1,4 @@
+// The real workbench on the isolated network, driven through its own widgets.
 #include "peerprogram.h"
 
 #include <QLocalServer>

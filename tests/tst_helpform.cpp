@@ -1,3 +1,4 @@
+// Tests of the help dialog's page and its keys.
 #include "helpform.h"
 
 #include <QRegularExpression>

@@ -1,3 +1,4 @@
+// Tests of the log pane: entries, trimming, flags, menus, the detail view and the daily file.
 #include "entrydelegate.h"
 #include "logentryitem.h"
 #include "logger.h"

@@ -1,3 +1,4 @@
+// Tests of the log pane's context menus and their Copy.
 #include "logmenus.h"
 
 #include <QAction>

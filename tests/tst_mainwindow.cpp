@@ -1,3 +1,4 @@
+// Tests of the main window keeping the workbench when it closes.
 #include "clientform.h"
 #include "mainwindow.h"
 #include "settings.h"

@@ -1,3 +1,4 @@
+// Tests of the notes page and its keys.
 #include "notepadform.h"
 
 #include <QPlainTextEdit>

@@ -1,3 +1,4 @@
+// Tests of the shell: settings folder, language, font, window, keys and pages.
 #include "clientform.h"
 #include "helpform.h"
 #include "notepadform.h"

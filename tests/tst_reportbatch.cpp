@@ -1,3 +1,4 @@
+// Tests of runs of reports and the work they hold back.
 #include "reportbatch.h"
 
 #include <QtTest>

@@ -1,3 +1,4 @@
+// Tests of what the workbench keeps between runs.
 #include "clientform.h"
 #include "settings.h"
 #include "workbenchstate.h"
