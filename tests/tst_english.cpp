@@ -1,5 +1,6 @@
-// The English catalogue: complete, in step with the code, and shown by the workbench when
-// config/lang names it; what goes on the wire or into the log file reads the same in it.
+// The English catalogues of both programs complete and in step with their code; the workbench's
+// shown when config/lang names it, and what goes on the wire or into the log file reads the same
+// in it.
 #include "quillon.h"
 
 #include <QAbstractButton>
@@ -71,7 +72,9 @@ public:
 
 private slots:
     void initTestCase();
+    void catalogueIsComplete_data();
     void catalogueIsComplete();
+    void everyTextOfTheCodeIsTranslated_data();
     void everyTextOfTheCodeIsTranslated();
     void helpPageKeepsItsBytes();
     void wireAndLogTextsStay_data();
@@ -103,28 +106,53 @@ void TestEnglish::initTestCase()
     m_app.mainWindow().show();
 }
 
+void TestEnglish::catalogueIsComplete_data()
+{
+    QTest::addColumn<QString>("ts");
+    QTest::newRow("workbench") << TS_FILE;
+    QTest::newRow("configurator") << CONFIGURATOR_TS_FILE;
+}
+
 void TestEnglish::catalogueIsComplete()
 {
-    for (const Message &message : qAsConst(m_messages)) {
+    QFETCH(QString, ts);
+    const QList<Message> messages = readTs(ts);
+    QVERIFY(!messages.isEmpty());
+    for (const Message &message : messages) {
         const QString where = message.context + ": " + message.source.left(60);
         QVERIFY2(message.type.isEmpty(), qPrintable(where));
         QVERIFY2(!message.translation.isEmpty(), qPrintable(where));
     }
 }
 
-// lupdate over the workbench's code finds no text the compiled catalogue leaves out.
+void TestEnglish::everyTextOfTheCodeIsTranslated_data()
+{
+    QTest::addColumn<QString>("sources");
+    QTest::addColumn<QString>("compiled");
+    QTest::addColumn<int>("atLeast"); // texts lupdate must find, so that a broken scan fails
+    QTest::newRow("workbench") << SOURCE_DIR << CATALOGUE << 50;
+    QTest::newRow("configurator") << CONFIGURATOR_SOURCE_DIR << CONFIGURATOR_CATALOGUE << 30;
+}
+
+// lupdate over the program's code finds no text the compiled catalogue leaves out.
 void TestEnglish::everyTextOfTheCodeIsTranslated()
 {
+    QFETCH(QString, sources);
+    QFETCH(QString, compiled);
+    QFETCH(int, atLeast);
+    QTranslator catalogue;
+    QVERIFY(catalogue.load(compiled));
     const QString found = m_dir.filePath("found.ts");
+    QFile::remove(found);
     QProcess lupdate;
-    lupdate.start(LUPDATE, {"-silent", SOURCE_DIR, "-ts", found});
+    lupdate.start(LUPDATE, {"-silent", sources, "-ts", found});
     QVERIFY(lupdate.waitForFinished(60000));
     QCOMPARE(lupdate.exitCode(), 0);
     const QList<Message> code = readTs(found);
-    QVERIFY(code.size() > 50);
+    QVERIFY(code.size() > atLeast);
     for (const Message &message : code) {
-        const QString translation = m_catalogue.translate(message.context.toUtf8().constData(),
-                                                          message.source.toUtf8().constData());
+        const QString translation = catalogue.translate(message.context.toUtf8().constData(),
+                                                        message.source.toUtf8().constData());
         QVERIFY2(!translation.isEmpty(), qPrintable(message.context + ": " + message.source));
     }
 }

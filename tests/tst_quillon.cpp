@@ -9,6 +9,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QProcess>
+#include <QSettings>
 #include <QSignalSpy>
 #include <QTabWidget>
 #include <QTemporaryDir>
@@ -61,6 +62,8 @@ private slots:
     void noCatalogueLeavesSourceTexts();
     void catalogueSearch_data();
     void catalogueSearch();
+    void desktopLanguage_data();
+    void desktopLanguage();
     void fontRule_data();
     void fontRule();
     void mainWindow();
@@ -71,7 +74,7 @@ private slots:
 
 private:
     QString runProbe(const QString &program, const QStringList &args, const QString &cwd,
-                     const QString &home);
+                     const QString &home, const QString &desktopLang = QString());
     QString catalogueFolder(const QString &place) const;
     QTabWidget *tabs();
 
@@ -109,12 +112,18 @@ void TestQuillon::cleanup()
         QFile::remove(settingsDir() + QLatin1Char('/') + file);
 }
 
+// A desktopLang given is the probe's only locale variable, LANG.
 QString TestQuillon::runProbe(const QString &program, const QStringList &args, const QString &cwd,
-                              const QString &home)
+                              const QString &home, const QString &desktopLang)
 {
     QProcess probe;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("HOME"), home);
+    if (!desktopLang.isEmpty()) {
+        for (const char *name : {"LC_ALL", "LC_MESSAGES", "LC_NUMERIC", "LANGUAGE"})
+            env.remove(QString::fromLatin1(name));
+        env.insert(QStringLiteral("LANG"), desktopLang);
+    }
     probe.setProcessEnvironment(env);
     probe.setWorkingDirectory(cwd);
     probe.start(program, args);
@@ -238,6 +247,80 @@ void TestQuillon::catalogueSearch()
 
     QCOMPARE(windowTitleText(), expectedTitle);
     QCOMPARE(settingsValue(config, QStringLiteral("/lang"), QString()), lang);
+}
+
+void TestQuillon::desktopLanguage_data()
+{
+    QTest::addColumn<QString>("lang"); // config/lang before, "" = absent
+    QTest::addColumn<QStringList>("catalogues"); // English catalogues put there, from the start
+    QTest::addColumn<QString>("desktop"); // the desktop's LANG
+    QTest::addColumn<QString>("loaded"); // the catalogue installed, "" = none
+    QTest::addColumn<QString>("storedLang"); // config/lang after, "" = absent
+
+    const QStringList english {"en.lan"};
+    QTest::newRow("chosen English on a Chinese desktop") << "en" << english << "zh_CN.UTF-8"
+                                                         << "en.lan"
+                                                         << "en";
+    QTest::newRow("unchosen, English desktop: English, not written")
+        << "" << english << "en_US.UTF-8"
+        << "en.lan"
+        << "";
+    QTest::newRow("unchosen, German desktop: English") << "" << english << "de_DE.UTF-8"
+                                                       << "en.lan"
+                                                       << "";
+    QTest::newRow("unchosen, C locale: English") << "" << english << "C"
+                                                 << "en.lan"
+                                                 << "";
+    QTest::newRow("unchosen, Chinese desktop: source texts") << "" << english << "zh_CN.UTF-8"
+                                                             << ""
+                                                             << "";
+    QTest::newRow("unchosen, Taiwanese desktop: source texts") << "" << english << "zh_TW.UTF-8"
+                                                               << ""
+                                                               << "";
+    QTest::newRow("desktop's catalogue from the same folders")
+        << "" << QStringList {"../share/apps/orvane/en.lan"} << "en_US.UTF-8"
+        << "../share/apps/orvane/en.lan"
+        << "";
+    QTest::newRow("the default orvane.lan before the desktop's")
+        << "" << QStringList {"orvane.lan", "en.lan"} << "en_US.UTF-8"
+        << "orvane.lan"
+        << "orvane";
+    QTest::newRow("a chosen language without catalogue stays chosen")
+        << "xx" << english << "en_US.UTF-8"
+        << ""
+        << "xx";
+}
+
+// Started in a working folder of its own, with a chosen desktop language.
+void TestQuillon::desktopLanguage()
+{
+    QFETCH(QString, lang);
+    QFETCH(QStringList, catalogues);
+    QFETCH(QString, desktop);
+    QFETCH(QString, loaded);
+    QFETCH(QString, storedLang);
+
+    QTemporaryDir root;
+    QVERIFY(root.isValid());
+    const QDir bin(root.filePath(QStringLiteral("app/bin")));
+    QVERIFY(QDir().mkpath(bin.path()));
+    QVERIFY(QDir().mkpath(root.filePath(QStringLiteral("home"))));
+    const QString ini = bin.filePath(QStringLiteral("orvane.ini"));
+    if (!lang.isEmpty())
+        QSettings(ini, QSettings::IniFormat).setValue(QStringLiteral("config/lang"), lang);
+    for (const QString &catalogue : catalogues) {
+        QVERIFY(QDir().mkpath(QFileInfo(bin.filePath(catalogue)).absolutePath()));
+        QVERIFY(QFile::copy(QStringLiteral(ENGLISH_CATALOGUE), bin.filePath(catalogue)));
+    }
+
+    const QString installed = runProbe(QStringLiteral(LANGUAGE_PROBE), {}, bin.path(),
+                                       root.filePath(QStringLiteral("home")), desktop);
+
+    QCOMPARE(installed,
+             loaded.isEmpty() ? QString() : QFileInfo(bin.filePath(loaded)).canonicalFilePath());
+    const QSettings after(ini, QSettings::IniFormat);
+    QCOMPARE(after.contains(QStringLiteral("config/lang")), !storedLang.isEmpty());
+    QCOMPARE(after.value(QStringLiteral("config/lang")).toString(), storedLang);
 }
 
 void TestQuillon::fontRule_data()

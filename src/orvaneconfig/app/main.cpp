@@ -1,7 +1,9 @@
-// OrvaneConfig's entry point: the one window and the event loop.
+// OrvaneConfig's entry point: the interface language, the one window and the event loop.
+#include "configuratorlanguage.h"
 #include "n2cform.h"
 
 #include <QApplication>
+#include <QTranslator>
 
 int main(int argc, char *argv[])
 {
@@ -10,6 +12,8 @@ int main(int argc, char *argv[])
     QApplication::setHighDpiScaleFactorRoundingPolicy(
         Qt::HighDpiScaleFactorRoundingPolicy::PassThrough);
     QApplication app(argc, argv);
+    QTranslator translator; // before the window, whose texts are looked up as it is built
+    ConfiguratorLanguage::load(translator);
     N2CForm form;
     form.show();
     return app.exec();

@@ -1,9 +1,10 @@
 // Finds and installs the interface language's catalogue.
 #include "interfacelanguage.h"
 
+#include "catalogue.h"
 #include "settings.h"
 
-#include <QCoreApplication>
+#include <QLocale>
 #include <QTranslator>
 
 namespace InterfaceLanguage {
@@ -16,16 +17,15 @@ bool load(QTranslator &translator)
     // The three fixed places are relative to the working folder.
     const QStringList dirs {QStringLiteral("."), QStringLiteral("../share/orvane"),
                             QStringLiteral("../share/apps/orvane"), settingsDir()};
-    // Non-null but empty delimiters: the catalogue name is never shortened at "_" or ".".
-    const QString noDelimiters = QStringLiteral("");
-    for (const QString &dir : dirs) {
-        if (translator.load(lang, dir, noDelimiters, QStringLiteral(".lan"))) {
-            QCoreApplication::installTranslator(&translator);
-            setSettingsValue(section, key, lang);
-            return true;
-        }
+    if (Catalogue::install(translator, lang, dirs)) {
+        setSettingsValue(section, key, lang);
+        return true;
     }
-    return false;
+    // Nobody chose: the desktop's language, left unwritten so that the next start asks again.
+    if (hasSettingsValue(section, key))
+        return false;
+    const QString desktopLang = Catalogue::forDesktop(QLocale::system());
+    return !desktopLang.isEmpty() && Catalogue::install(translator, desktopLang, dirs);
 }
 
 } // namespace InterfaceLanguage

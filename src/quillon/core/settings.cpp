@@ -1,6 +1,8 @@
 // The settings file orvane.ini and the folder chosen for it once per process.
 #include "settings.h"
 
+#include "settingsfolder.h"
+
 #include <QDir>
 #include <QFileInfo>
 #include <QSettings>
@@ -14,11 +16,9 @@ namespace {
 QString chooseSettingsDir()
 {
     const QString cwd = QDir::currentPath();
-    const bool isHome
-        = QFileInfo(cwd).canonicalFilePath() == QFileInfo(QDir::homePath()).canonicalFilePath();
-    if (QFileInfo(cwd).isWritable() && !isHome)
+    if (SettingsFolder::workingFolderServes())
         return cwd;
-    const QString dotDir = QDir::home().filePath(QStringLiteral(".orvane"));
+    const QString dotDir = SettingsFolder::homeFolder();
     if (QDir().mkpath(dotDir) && QDir::setCurrent(dotDir))
         return QDir::currentPath();
     return cwd;
@@ -42,6 +42,11 @@ QSettings &settings()
 QString settingsValue(const QString &section, const QString &key, const QString &fallback)
 {
     return settings().value(section + key, fallback).toString();
+}
+
+bool hasSettingsValue(const QString &section, const QString &key)
+{
+    return settings().contains(section + key);
 }
 
 void setSettingsValue(const QString &section, const QString &key, const QString &value)
