@@ -38,6 +38,7 @@ esac
 usr=$root/usr
 
 for file in bin/quillon bin/orvaneconfig bin/quillon-desktop share/orvane/en.lan \
+            share/orvane/orvaneconfig_en.lan \
             share/applications/com.orvane.Quillon.desktop \
             share/applications/com.orvane.OrvaneConfig.desktop \
             share/metainfo/com.orvane.Quillon.metainfo.xml \
