@@ -155,7 +155,7 @@
 具体协议请参考最新的Orvane协议文档.</source>
         <translation>Orvane RS-485 to network protocol converter
 Wiring:
-third-party controller --&gt; RS-485 --&gt; converter --&gt; network --&gt; router --&gt; music devices
+Third-party host --&gt; RS-485 --&gt; converter --&gt; LAN --&gt; router --&gt; players
 
 Protocols on the RS-485 side:
 1. Orvane's older network byte protocol
