@@ -257,31 +257,21 @@ void TestQuillon::desktopLanguage_data()
     QTest::addColumn<QString>("loaded"); // the catalogue installed, "" = none
     QTest::addColumn<QString>("storedLang"); // config/lang after, "" = absent
 
+    // Only config/lang chooses: the desktop's language never does, even with a catalogue for it.
     const QStringList english {"en.lan"};
     QTest::newRow("chosen English on a Chinese desktop") << "en" << english << "zh_CN.UTF-8"
                                                          << "en.lan"
                                                          << "en";
-    QTest::newRow("unchosen, English desktop: English, not written")
-        << "" << english << "en_US.UTF-8"
-        << "en.lan"
-        << "";
-    QTest::newRow("unchosen, German desktop: English") << "" << english << "de_DE.UTF-8"
-                                                       << "en.lan"
-                                                       << "";
-    QTest::newRow("unchosen, C locale: English") << "" << english << "C"
-                                                 << "en.lan"
-                                                 << "";
+    QTest::newRow("unchosen, English desktop: source texts") << "" << english << "en_US.UTF-8"
+                                                             << ""
+                                                             << "";
+    QTest::newRow("unchosen, German desktop: source texts") << "" << english << "de_DE.UTF-8"
+                                                            << ""
+                                                            << "";
     QTest::newRow("unchosen, Chinese desktop: source texts") << "" << english << "zh_CN.UTF-8"
                                                              << ""
                                                              << "";
-    QTest::newRow("unchosen, Taiwanese desktop: source texts") << "" << english << "zh_TW.UTF-8"
-                                                               << ""
-                                                               << "";
-    QTest::newRow("desktop's catalogue from the same folders")
-        << "" << QStringList {"../share/apps/orvane/en.lan"} << "en_US.UTF-8"
-        << "../share/apps/orvane/en.lan"
-        << "";
-    QTest::newRow("the default orvane.lan before the desktop's")
+    QTest::newRow("the default orvane.lan on an English desktop")
         << "" << QStringList {"orvane.lan", "en.lan"} << "en_US.UTF-8"
         << "orvane.lan"
         << "orvane";

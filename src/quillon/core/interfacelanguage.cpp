@@ -4,7 +4,6 @@
 #include "catalogue.h"
 #include "settings.h"
 
-#include <QLocale>
 #include <QTranslator>
 
 namespace InterfaceLanguage {
@@ -17,15 +16,10 @@ bool load(QTranslator &translator)
     // The three fixed places are relative to the working folder.
     const QStringList dirs {QStringLiteral("."), QStringLiteral("../share/orvane"),
                             QStringLiteral("../share/apps/orvane"), settingsDir()};
-    if (Catalogue::install(translator, lang, dirs)) {
-        setSettingsValue(section, key, lang);
-        return true;
-    }
-    // Nobody chose: the desktop's language, left unwritten so that the next start asks again.
-    if (hasSettingsValue(section, key))
+    if (!Catalogue::install(translator, lang, dirs))
         return false;
-    const QString desktopLang = Catalogue::forDesktop(QLocale::system());
-    return !desktopLang.isEmpty() && Catalogue::install(translator, desktopLang, dirs);
+    setSettingsValue(section, key, lang);
+    return true;
 }
 
 } // namespace InterfaceLanguage

@@ -44,11 +44,6 @@ QString settingsValue(const QString &section, const QString &key, const QString 
     return settings().value(section + key, fallback).toString();
 }
 
-bool hasSettingsValue(const QString &section, const QString &key)
-{
-    return settings().contains(section + key);
-}
-
 void setSettingsValue(const QString &section, const QString &key, const QString &value)
 {
     settings().setValue(section + key, value);

@@ -5,6 +5,5 @@
 // The workbench's settings live in orvane.ini, group "config"; every value is text. The file is
 // read at first use, from the folder that settingsDir() names.
 QString settingsValue(const QString &section, const QString &key, const QString &fallback);
-bool hasSettingsValue(const QString &section, const QString &key);
 void setSettingsValue(const QString &section, const QString &key, const QString &value);
 QString settingsDir();
