@@ -12,13 +12,18 @@
 
 bool hasOnlyIsolatedAddresses()
 {
-    // The two cables of tools/isolated: to the peer host, and to the second one.
-    const auto firstNet = QHostAddress::parseSubnet(QStringLiteral("198.51.100.0/24"));
-    const auto secondNet = QHostAddress::parseSubnet(QStringLiteral("203.0.113.0/24"));
+    // The cables of tools/isolated: to the peer host, to the second one, and from the peer to
+    // the routed one.
+    const QList<QPair<QHostAddress, int>> cables {
+        QHostAddress::parseSubnet(QStringLiteral("198.51.100.0/24")),
+        QHostAddress::parseSubnet(QStringLiteral("203.0.113.0/24")),
+        QHostAddress::parseSubnet(QStringLiteral("192.0.2.0/24")),
+    };
     const QList<QHostAddress> addresses = QNetworkInterface::allAddresses();
     return std::all_of(addresses.cbegin(), addresses.cend(), [&](const QHostAddress &a) {
         return a.protocol() != QAbstractSocket::IPv4Protocol || a.isLoopback()
-            || a.isInSubnet(firstNet) || a.isInSubnet(secondNet);
+            || std::any_of(cables.cbegin(), cables.cend(),
+                           [&a](const QPair<QHostAddress, int> &net) { return a.isInSubnet(net); });
     });
 }
 

@@ -9,7 +9,9 @@ PeerProgram::PeerProgram(const QString &program, const QStringList &arguments, P
             m_lines << QString::fromLatin1(m_process.readLine().trimmed());
     });
     m_process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    const QString where = host == PeerHost::First ? "--peer" : "--peer2";
+    const QString where = host == PeerHost::First ? "--peer"
+        : host == PeerHost::Second                ? "--peer2"
+                                                  : "--routed-peer";
     m_process.start(QStringLiteral(ISOLATED_TOOL), QStringList {where, program} + arguments);
 }
 
@@ -60,3 +62,11 @@ bool hasSecondCard()
 
 const char secondCardOnly[] = "needs a second card: runs inside tools/isolated --cards 2 (the "
                               "*_twocards tests do)";
+
+bool hasRoutedPeer()
+{
+    return qEnvironmentVariableIsSet("ISOLATED_ROUTED_PID");
+}
+
+const char routedOnly[] = "needs a host behind a router: runs inside tools/isolated --routed (the "
+                          "*_routed tests do)";

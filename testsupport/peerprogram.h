@@ -4,9 +4,10 @@
 #include <QStringList>
 
 // The hosts at the other ends of the isolated network's cables: the peer behind the card with
-// the default route (tools/isolated --peer), and the one behind the second card of
-// tools/isolated --cards 2 (--peer2).
-enum class PeerHost { First, Second };
+// the default route (tools/isolated --peer), the one behind the second card of
+// tools/isolated --cards 2 (--peer2), and the one the peer routes to in tools/isolated --routed
+// (--routed-peer).
+enum class PeerHost { First, Second, Routed };
 
 // A simulated peer on a host of the isolated network, running while this object lives; keeps
 // every line the program prints.
@@ -51,3 +52,6 @@ extern const char isolatedOnly[];
 // Tests of a machine with two cards run only inside tools/isolated --cards 2.
 bool hasSecondCard();
 extern const char secondCardOnly[];
+// Tests of a converter behind a router run only inside tools/isolated --routed.
+bool hasRoutedPeer();
+extern const char routedOnly[];

@@ -2,6 +2,7 @@
 #include "hostaddresses.h"
 
 #include <QNetworkInterface>
+#include <QRegularExpression>
 
 QList<QNetworkAddressEntry> localIPv4Entries()
 {
@@ -19,4 +20,16 @@ QList<QNetworkAddressEntry> localIPv4Entries()
 QString plainAddressText(const QHostAddress &address)
 {
     return address.toString().section(QLatin1Char(':'), -1);
+}
+
+QHostAddress dottedIPv4Address(const QString &text)
+{
+    static const QRegularExpression dottedQuad(QStringLiteral("^[0-9]{1,3}(\\.[0-9]{1,3}){3}$"));
+    const QString address = text.trimmed();
+    if (!dottedQuad.match(address).hasMatch())
+        return {};
+    QHostAddress parsed;
+    if (!parsed.setAddress(address) || parsed.protocol() != QAbstractSocket::IPv4Protocol)
+        return {};
+    return parsed;
 }

@@ -22,6 +22,7 @@ ConverterLink::ConverterLink(QObject *parent)
           this, readSlice, [this] { return readOne(); }, [this] { readDatagrams(); })
 {
     connect(&m_socket, &QUdpSocket::readyRead, this, &ConverterLink::readDatagrams);
+    connect(&m_pending, &PendingAcks::unanswered, this, &ConverterLink::unanswered);
 }
 
 void ConverterLink::sendData(const QByteArray &bytes, const QHostAddress &address, quint16 port)
@@ -42,24 +43,36 @@ void ConverterLink::search()
         sendData(infoQuery, target, converterPort);
 }
 
+void ConverterLink::query(const QHostAddress &address)
+{
+    sendData(infoQuery, address, converterPort);
+}
+
 void ConverterLink::set(const QHostAddress &converter, int baud, const QString &pluginName)
 {
-    sendData(toDatagram(setRequest(baud, pluginName)), converter, converterPort);
+    sendCall(toDatagram(setRequest(baud, pluginName)), converter, setCall);
 }
 
 void ConverterLink::uploadLog(const QHostAddress &converter)
 {
-    sendData(uploadLogRequest, converter, converterPort);
+    sendCall(uploadLogRequest, converter, uploadLogCall);
 }
 
 void ConverterLink::update(const QHostAddress &converter)
 {
-    sendData(updateRequest, converter, converterPort);
+    sendCall(updateRequest, converter, updateCall);
 }
 
 void ConverterLink::factory(const QHostAddress &converter)
 {
-    sendData(factoryRequest, converter, converterPort);
+    sendCall(factoryRequest, converter, factoryCall);
+}
+
+void ConverterLink::sendCall(const QByteArray &request, const QHostAddress &converter,
+                             const char *call)
+{
+    m_pending.expect(converter, QLatin1String(call));
+    sendData(request, converter, converterPort);
 }
 
 void ConverterLink::readDatagrams()
@@ -95,6 +108,7 @@ void ConverterLink::handleDatagram(const QByteArray &datagram, const QHostAddres
         emit converterAnswered(answer.uuid, answer.record);
         break;
     case Answer::Kind::Acknowledgement:
+        m_pending.acknowledge(sender, answer.call);
         emit acknowledged(answer.call);
         break;
     case Answer::Kind::NotAnAnswer:

@@ -82,12 +82,15 @@ N2CForm::N2CForm(QWidget *parent)
     connect(&m_link, &ConverterLink::converterAnswered, this, &N2CForm::listConverter);
     connect(&m_link, &ConverterLink::acknowledged, this, &N2CForm::acknowledge);
     connect(&m_link, &ConverterLink::drained, this, &N2CForm::showWhatCame);
+    connect(&m_link, &ConverterLink::unanswered, this, &N2CForm::reportUnanswered);
     connect(m_ui->searchBtn, &QPushButton::clicked, this, &N2CForm::search);
     connect(m_ui->uuidBox, &QComboBox::currentTextChanged, this, &N2CForm::showCurrentDevice);
     connect(m_ui->configBtn, &QPushButton::clicked, this, &N2CForm::config);
     connect(m_ui->uploadLogBtn, &QPushButton::clicked, this, &N2CForm::uploadLog);
     connect(m_ui->factoryBtn, &QPushButton::clicked, this, &N2CForm::factory);
     connect(m_ui->updateBtn, &QPushButton::clicked, this, &N2CForm::updateApp);
+    connect(m_ui->addressBtn, &QPushButton::clicked, this, &N2CForm::queryAddress);
+    connect(m_ui->addressEdit, &QLineEdit::returnPressed, this, &N2CForm::queryAddress);
 
     // The first search goes out once the event loop runs, after the window is shown.
     QMetaObject::invokeMethod(this, "search", Qt::QueuedConnection);
@@ -114,6 +117,7 @@ void N2CForm::search()
     devices.clear();
     m_listedUuids.clear();
     m_ui->uuidBox->clear();
+    m_ui->statusLabel->clear();
     m_link.search();
     m_ui->configGroup->setEnabled(false);
     m_ui->systemGroup->setEnabled(false);
@@ -171,13 +175,15 @@ void N2CForm::showWhatCame()
 }
 
 // Each newly found converter pops the list open: once for all the datagrams handled in one
-// go, and only while it is closed, since opening it lays out the whole list again.
+// go, and only while it is closed, since opening it lays out the whole list again. Only over
+// the window the user works in: before the window is mapped, or under another window, the list
+// would open on its own at a corner of the screen; there it just holds the new entries.
 void N2CForm::openListForNew()
 {
     if (!m_newListed)
         return;
     m_newListed = false;
-    if (!m_ui->uuidBox->view()->isVisible())
+    if (isVisible() && isActiveWindow() && !m_ui->uuidBox->view()->isVisible())
         m_ui->uuidBox->showPopup();
 }
 
@@ -222,6 +228,11 @@ void N2CForm::openBoxesDue()
     }
 }
 
+void N2CForm::reportUnanswered(const QHostAddress &converter, const QString &call)
+{
+    m_ui->statusLabel->setText(tr("%1 对 %2 没有应答").arg(plainAddressText(converter), call));
+}
+
 void N2CForm::showCurrentDevice()
 {
     const RecordTexts record = recordTexts(devices.value(currentUuid()));
@@ -234,23 +245,42 @@ void N2CForm::showCurrentDevice()
     m_ui->pluginBox->setCurrentIndex(pluginIndex.value(record.pluginName, otherMode));
 }
 
+void N2CForm::queryAddress()
+{
+    const QHostAddress address = dottedIPv4Address(m_ui->addressEdit->text());
+    if (address.isNull()) {
+        m_ui->statusLabel->setText(tr("不是IPv4地址"));
+        return;
+    }
+    m_ui->statusLabel->clear();
+    m_link.query(address);
+}
+
+void N2CForm::setAnswerTimeout(std::chrono::milliseconds timeout)
+{
+    m_link.setAnswerTimeout(timeout);
+}
+
 void N2CForm::config()
 {
     const int baud = m_ui->baudBox->currentText().toInt();
     const QString pluginName = pluginIndex.key(m_ui->pluginBox->currentIndex());
     qCDebug(lcN2c) << "config" << setRequest(baud, pluginName);
+    m_ui->statusLabel->clear(); // what it says is about the last thing done
     m_link.set(currentAddress(), baud, pluginName);
 }
 
 void N2CForm::uploadLog()
 {
     qCDebug(lcN2c) << "uploadLog";
+    m_ui->statusLabel->clear();
     m_link.uploadLog(currentAddress());
 }
 
 void N2CForm::updateApp()
 {
     qCDebug(lcN2c) << "updateApp";
+    m_ui->statusLabel->clear();
     m_link.update(currentAddress());
 }
 
@@ -264,5 +294,6 @@ void N2CForm::factory()
     box.setDefaultButton(QMessageBox::No);
     if (box.exec() != QMessageBox::Yes)
         return;
+    m_ui->statusLabel->clear();
     m_link.factory(currentAddress());
 }
