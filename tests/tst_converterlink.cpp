@@ -7,13 +7,17 @@
 #include <QThread>
 #include <QtTest>
 
+#include <chrono>
 #include <functional>
+
+using namespace std::chrono_literals;
 
 namespace {
 
 const QByteArray infoQuery = R"({"call":"n2c.info"})";
 const QString converterAddress = "198.51.100.2"; // the peer host of tools/isolated
 const QString firstUuid = "00-11-22-33-44-55"; // the simulated converter's default
+const QString routedAddress = "192.0.2.2"; // behind the peer, in tools/isolated --routed
 
 using Command = std::function<void(ConverterLink &, const QHostAddress &)>;
 using Signals = QList<QVariantList>; // what a QSignalSpy holds
@@ -63,6 +67,12 @@ private slots:
     void answers_data();
     void answers();
     void busyOwnerGetsWholeBurst();
+    void queryByAddress_data();
+    void queryByAddress();
+    void routedConverterByAddress();
+    void unansweredCallsReported_data();
+    void unansweredCallsReported();
+    void acknowledgedCallNotReported();
 
 private:
     static bool startConverter(Converter &converter);
@@ -235,6 +245,125 @@ void TestConverterLink::busyOwnerGetsWholeBurst()
     converter.send(infoAnswer({{"uuid", sent.last()}}));
     QTRY_COMPARE(uuids, sent);
     QTRY_COMPARE(listedWhenDrained.last(), burst + 1);
+}
+
+void TestConverterLink::queryByAddress_data()
+{
+    QTest::addColumn<QString>("address");
+    QTest::newRow("the converter's address") << converterAddress;
+    QTest::newRow("its subnet's broadcast address") << "198.51.100.255";
+}
+
+// The query sent to one address finds the converter as the search does, from the same socket.
+void TestConverterLink::queryByAddress()
+{
+    QFETCH(QString, address);
+
+    if (!hasPeerHost())
+        QSKIP(isolatedOnly);
+    Converter converter({});
+    QVERIFY(startConverter(converter));
+    ConverterLink link;
+    QSignalSpy found(&link, &ConverterLink::converterAnswered);
+    link.query(QHostAddress(address));
+
+    QTRY_COMPARE(found.size(), 1);
+    QCOMPARE(found[0][0].toString(), firstUuid);
+    QCOMPARE(found[0][1].toJsonObject().value("ip").toString(), converterAddress);
+    QCOMPARE(converter.received().size(), 1);
+    const Received query = converter.received().first();
+    QCOMPARE(query.bytes, infoQuery);
+    QCOMPARE(query.destination, address);
+    QCOMPARE(query.port, link.socket().localPort());
+}
+
+// A converter behind a router hears no search, but answers the query sent to its address, and
+// takes its commands there; the converter on this side of the router hears only the search.
+void TestConverterLink::routedConverterByAddress()
+{
+    if (!hasRoutedPeer())
+        QSKIP(routedOnly);
+    Converter near({});
+    Converter routed({"--uuid", "routed"}, PeerHost::Routed);
+    QVERIFY(startConverter(near));
+    QVERIFY(startConverter(routed));
+    ConverterLink link;
+    QSignalSpy found(&link, &ConverterLink::converterAnswered);
+    QSignalSpy acknowledged(&link, &ConverterLink::acknowledged);
+    link.search();
+    QTRY_COMPARE(found.size(), 1);
+    QCOMPARE(found[0][0].toString(), firstUuid);
+
+    // Sent after the search by the same way: had the broadcast got through, it would be first.
+    link.query(QHostAddress(routedAddress));
+    QTRY_COMPARE(found.size(), 2);
+    QCOMPARE(found[1][0].toString(), "routed");
+    QCOMPARE(found[1][1].toJsonObject().value("ip").toString(), routedAddress);
+    QCOMPARE(routed.received().size(), 1);
+    QCOMPARE(routed.received()[0].bytes, infoQuery);
+    QCOMPARE(routed.received()[0].destination, routedAddress);
+
+    link.uploadLog(QHostAddress(found[1][1].toJsonObject().value("ip").toString()));
+    QTRY_COMPARE(acknowledged.size(), 1);
+    QCOMPARE(routed.received().size(), 2);
+    QCOMPARE(routed.received()[1].bytes, QByteArray(R"({"call":"n2c.uploadLog"})"));
+    QCOMPARE(routed.received()[1].destination, routedAddress);
+    QCOMPARE(routed.received()[1].port, link.socket().localPort());
+    QCOMPARE(near.received().size(), 1); // the search alone
+}
+
+void TestConverterLink::unansweredCallsReported_data()
+{
+    commands_data();
+}
+
+// A converter that takes a call and does not acknowledge it: the link says which call to which
+// converter went unanswered, once.
+void TestConverterLink::unansweredCallsReported()
+{
+    QFETCH(Command, command);
+    QFETCH(QByteArray, request);
+    QFETCH(QString, call);
+
+    if (!hasPeerHost())
+        QSKIP(isolatedOnly);
+    Converter converter({"--acks", "0"});
+    QVERIFY(startConverter(converter));
+    ConverterLink link;
+    link.setAnswerTimeout(100ms);
+    QSignalSpy unanswered(&link, &ConverterLink::unanswered);
+    QVERIFY(unanswered.isValid());
+    QSignalSpy acknowledged(&link, &ConverterLink::acknowledged);
+    const QHostAddress to(converterAddress);
+    command(link, to);
+
+    QTRY_COMPARE(unanswered.size(), 1);
+    QCOMPARE(unanswered[0][0].toString(), converterAddress);
+    QCOMPARE(unanswered[0][1].toString(), call);
+    QTRY_COMPARE(converter.received().size(), 1);
+    QCOMPARE(converter.received()[0].bytes, request); // it came, and was not acknowledged
+    QVERIFY(acknowledged.isEmpty());
+}
+
+// An acknowledgement in time ends the wait: a call sent after it to an address where nothing
+// listens runs out later, and is the only one reported.
+void TestConverterLink::acknowledgedCallNotReported()
+{
+    if (!hasPeerHost())
+        QSKIP(isolatedOnly);
+    Converter converter({});
+    QVERIFY(startConverter(converter));
+    ConverterLink link;
+    link.setAnswerTimeout(1s);
+    QSignalSpy unanswered(&link, &ConverterLink::unanswered);
+    QSignalSpy acknowledged(&link, &ConverterLink::acknowledged);
+    link.set(QHostAddress(converterAddress), 9600, "OvTcp485");
+    QTRY_COMPARE(acknowledged.size(), 1);
+
+    link.set(QHostAddress::LocalHost, 9600, "OvTcp485"); // no converter on this host
+    QTRY_COMPARE(unanswered.size(), 1);
+    QCOMPARE(unanswered[0][0].toString(), "127.0.0.1");
+    QCOMPARE(unanswered[0][1].toString(), "n2c.set");
 }
 
 QTEST_GUILESS_MAIN(TestConverterLink)

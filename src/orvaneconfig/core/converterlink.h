@@ -52,8 +52,8 @@ signals:
     void acknowledged(const QString &call);
     // A read found nothing waiting: every answer that came before is reported.
     void drained();
-    // A call to a converter that was not acknowledged in time.
-    void unanswered(const QHostAddress &converter, const QString &call);
+    // A call to a converter that was not acknowledged in time; converter is its address text.
+    void unanswered(const QString &converter, const QString &call);
 
 private:
     void sendCall(const QByteArray &request, const QHostAddress &converter, const char *call);

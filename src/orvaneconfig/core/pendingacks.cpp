@@ -53,7 +53,7 @@ void PendingAcks::giveUp(const QTimer *timer)
             continue;
         const Wait wait = m_waits[i];
         end(i);
-        emit unanswered(wait.converter, wait.call);
+        emit unanswered(wait.converter.toString(), wait.call);
         return;
     }
 }

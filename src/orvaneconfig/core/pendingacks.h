@@ -33,7 +33,8 @@ public:
     int size() const { return m_waits.size(); }
 
 signals:
-    void unanswered(const QHostAddress &converter, const QString &call);
+    // converter: the address the call went to, as text.
+    void unanswered(const QString &converter, const QString &call);
 
 private:
     struct Wait

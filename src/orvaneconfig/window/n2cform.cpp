@@ -228,9 +228,9 @@ void N2CForm::openBoxesDue()
     }
 }
 
-void N2CForm::reportUnanswered(const QHostAddress &converter, const QString &call)
+void N2CForm::reportUnanswered(const QString &converter, const QString &call)
 {
-    m_ui->statusLabel->setText(tr("%1 对 %2 没有应答").arg(plainAddressText(converter), call));
+    m_ui->statusLabel->setText(tr("%1 对 %2 没有应答").arg(converter, call));
 }
 
 void N2CForm::showCurrentDevice()

@@ -63,7 +63,7 @@ private:
     QString currentUuid() const;
     QHostAddress currentAddress() const;
     void acknowledge(const QString &call);
-    void reportUnanswered(const QHostAddress &converter, const QString &call);
+    void reportUnanswered(const QString &converter, const QString &call);
     void openBoxesDue();
 
     ConverterLink m_link;
