@@ -7,6 +7,7 @@
 #include <QComboBox>
 #include <QGroupBox>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QProcess>
@@ -62,6 +63,7 @@ private slots:
     void initTestCase();
     void windowShowsEnglish();
     void factoryQuestionInEnglish();
+    void statusInEnglish();
     void choice_data();
     void choice();
     void startChoosesLanguage_data();
@@ -117,6 +119,22 @@ void TestConfiguratorEnglish::factoryQuestionInEnglish()
 
     QCOMPARE(title, QString("Factory reset"));
     QCOMPARE(text, QString("Reset to factory settings? All saved settings and data will be lost."));
+}
+
+// The status line's texts: an address refused, and a command no converter acknowledged.
+void TestConfiguratorEnglish::statusInEnglish()
+{
+    QVERIFY(QCoreApplication::installTranslator(&m_catalogue));
+    const auto removeCatalogue
+        = qScopeGuard([this] { QCoreApplication::removeTranslator(&m_catalogue); });
+    N2CForm form;
+    form.findChild<QLineEdit *>("addressEdit")->setText("converter.local");
+    form.findChild<QAbstractButton *>("addressBtn")->click();
+    QCOMPARE(form.findChild<QLabel *>("statusLabel")->text(), QString("not an IPv4 address"));
+    QCOMPARE(form.findChild<QAbstractButton *>("addressBtn")->text(), QString("Query"));
+    QCOMPARE(
+        QCoreApplication::translate("N2CForm", "%1 对 %2 没有应答").arg("198.51.100.2", "n2c.set"),
+        QString("no answer from 198.51.100.2 to n2c.set"));
 }
 
 void TestConfiguratorEnglish::choice_data()

@@ -11,6 +11,7 @@
 #include <QJsonDocument>
 #include <QLabel>
 #include <QLayout>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QProcess>
@@ -25,9 +26,12 @@
 #include <QtTest>
 
 #include <algorithm>
+#include <chrono>
 #include <functional>
 #include <iterator>
 #include <memory>
+
+using namespace std::chrono_literals;
 
 namespace {
 
@@ -37,6 +41,7 @@ const QByteArray updateRequest = R"({"call":"n2c.update"})";
 const QString converterAddress = "198.51.100.2"; // the peer host of tools/isolated
 const QString localAddress = "198.51.100.1";
 const QString firstUuid = "00-11-22-33-44-55"; // the simulated converter's default
+const QString routedAddress = "192.0.2.2"; // behind the peer, in tools/isolated --routed
 
 // Records every message box that opens and answers it, so that a modal box cannot stall a test.
 class BoxWatcher : public QObject
@@ -281,6 +286,16 @@ private slots:
     void listShowsWholeUuid();
     void traceLines();
     void failedSendTraced();
+    void queryByAddress_data();
+    void queryByAddress();
+    void addressRefused_data();
+    void addressRefused();
+    void routedConverterByAddress();
+    void unansweredCommandSaid_data();
+    void unansweredCommandSaid();
+    void answeredCommandSaysNothing();
+    void listOpensOnlyOverActiveWindow_data();
+    void listOpensOnlyOverActiveWindow();
 
 private:
     template <typename T> T *widget(const char *name) const { return form->findChild<T *>(name); }
@@ -294,6 +309,8 @@ private:
     bool listed(const QStringList &arguments = {});
     bool waitReceived(int count) const;
     void inject(const QByteArray &datagram);
+    void queryTyped(const QString &address, bool byEnter = false);
+    void waitAllHandled();
 
     std::unique_ptr<Converter> converter;
     std::unique_ptr<N2CForm> form;
@@ -333,6 +350,8 @@ void TestN2CForm::startForm()
 {
     form = std::make_unique<N2CForm>();
     form->show();
+    // The drop-down opens for a new converter only over the window the user works in.
+    QVERIFY(QTest::qWaitForWindowActive(form.get()));
 }
 
 // Starts the converter and the window, and waits until the window lists the converter.
@@ -359,6 +378,28 @@ void TestN2CForm::inject(const QByteArray &datagram)
     QCOMPARE(injector.writeDatagram(datagram, QHostAddress::LocalHost,
                                     converter->received().first().port),
              qint64(datagram.size()));
+}
+
+// Types an address into the address field and sends the query, by the button or by Enter.
+void TestN2CForm::queryTyped(const QString &address, bool byEnter)
+{
+    auto *field = widget<QLineEdit>("addressEdit");
+    field->clear();
+    QTest::keyClicks(field, address);
+    if (byEnter)
+        QTest::keyClick(field, Qt::Key_Return);
+    else
+        QTest::mouseClick(button("addressBtn"), Qt::LeftButton);
+}
+
+// Waits until every datagram injected so far is handled, and what they brought is shown: the
+// acknowledgement sent last opens its box only then.
+void TestN2CForm::waitAllHandled()
+{
+    const int seen = boxes->seen.size();
+    inject(R"({"ack":"n2c.update"})");
+    QTRY_COMPARE(boxes->seen.size(), seen + 1);
+    QTRY_VERIFY(!QApplication::activeModalWidget());
 }
 
 void TestN2CForm::startUp()
@@ -1226,6 +1267,238 @@ void TestN2CForm::failedSendTraced()
     QCOMPARE(converter->received()[1].bytes, uploadLogRequest);
     QTRY_COMPARE(boxes->seen.size(), 1);
     QCOMPARE(boxes->seen[0].title, "上传日志");
+}
+
+void TestN2CForm::queryByAddress_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<bool>("byEnter");
+    QTest::addColumn<QString>("destination");
+
+    QTest::newRow("converter's address, button") << converterAddress << false << converterAddress;
+    QTest::newRow("converter's address, Enter") << converterAddress << true << converterAddress;
+    QTest::newRow("blanks around it") << " 198.51.100.2 " << true << converterAddress;
+    QTest::newRow("subnet's broadcast address") << "198.51.100.255" << false << "198.51.100.255";
+}
+
+// The query goes to the address typed, traced as the search's is; its answer is taken as a
+// search's is, one entry per UUID, and the list is kept.
+void TestN2CForm::queryByAddress()
+{
+    QFETCH(QString, typed);
+    QFETCH(bool, byEnter);
+    QFETCH(QString, destination);
+
+    QVERIFY(listed());
+    inject(infoAnswer({{"uuid", "other"}}));
+    inject(infoAnswer({{"uuid", firstUuid}})); // now shown at 127.0.0.1
+    QTRY_COMPARE(label("ipLabel")->text(), "127.0.0.1");
+    const TraceCollector trace;
+    queryTyped(typed, byEnter);
+
+    const QString sent = R"(sendData "{\"call\":\"n2c.info\"}" "%1" 12166)";
+    QCOMPARE(::traceLines.value(0), sent.arg(destination));
+    QVERIFY(waitReceived(2));
+    const Received query = converter->received()[1];
+    QCOMPARE(query.bytes, infoQuery);
+    QCOMPARE(query.destination, destination);
+    QCOMPARE(query.port, converter->received()[0].port); // the one socket
+    QTRY_COMPARE(label("ipLabel")->text(), converterAddress);
+    QCOMPARE(uuidItems(), (QStringList {firstUuid, "other"}));
+    QCOMPARE(label("statusLabel")->text(), "");
+    QVERIFY(widget<QGroupBox>("systemGroup")->isEnabled());
+    QCOMPARE(widget<QLineEdit>("addressEdit")->text(), typed); // left for the next try
+}
+
+void TestN2CForm::addressRefused_data()
+{
+    QTest::addColumn<QString>("typed");
+
+    const char *rows[] = {"",
+                          " ",
+                          "198.51.100",
+                          "198.51.100.256",
+                          "198.51.100.2.1",
+                          "198.51.100.2:12166",
+                          "10.1",
+                          "3325256706",
+                          "converter.local",
+                          "::1",
+                          "::ffff:198.51.100.2",
+                          "198.51.100.2x",
+                          "198.51.100.-2"};
+    for (const char *row : rows)
+        QTest::newRow(row) << QString(row);
+    QTest::newRow("full-width digits") << QString("１９８.５１.１００.２");
+}
+
+// A text that is not an IPv4 address sends nothing and says so in the window, without a box;
+// the list and the text typed are kept.
+void TestN2CForm::addressRefused()
+{
+    QFETCH(QString, typed);
+
+    QVERIFY(listed());
+    const TraceCollector trace;
+    queryTyped(typed, true);
+
+    QCOMPARE(label("statusLabel")->text(), "不是IPv4地址");
+    QCOMPARE(label("statusLabel")->textFormat(), Qt::PlainText);
+    QCOMPARE(::traceLines, QStringList());
+    QCOMPARE(widget<QLineEdit>("addressEdit")->text(), typed);
+    QCOMPARE(uuidItems(), QStringList {firstUuid});
+    QVERIFY(boxes->seen.isEmpty());
+    QCOMPARE(converter->received().size(), 1); // the search
+
+    // A valid address then is sent, and the message goes.
+    queryTyped(converterAddress);
+    QCOMPARE(label("statusLabel")->text(), "");
+    QVERIFY(waitReceived(2));
+    QCOMPARE(converter->received()[1].destination, converterAddress);
+}
+
+// The converter behind a router hears no search; typed in, its address finds it, and its
+// commands reach it there.
+void TestN2CForm::routedConverterByAddress()
+{
+    if (!hasRoutedPeer())
+        QSKIP(routedOnly);
+    Converter routed({"--uuid", "routed", "--baud", "19200"}, PeerHost::Routed);
+    QVERIFY(QTest::qWaitFor([&routed] { return routed.ready(); }));
+    QVERIFY(listed());
+
+    queryTyped(routedAddress, true);
+    QTRY_COMPARE(uuidItems(), (QStringList {firstUuid, "routed"}));
+    // Sent after the search by the same way: had the broadcast got through, it would be first.
+    QCOMPARE(routed.received().size(), 1);
+    QCOMPARE(routed.received()[0].bytes, infoQuery);
+    QCOMPARE(routed.received()[0].destination, routedAddress);
+
+    combo("uuidBox")->setCurrentIndex(1);
+    QCOMPARE(label("ipLabel")->text(), routedAddress);
+    QCOMPARE(combo("baudBox")->currentText(), "19200");
+    QTest::mouseClick(button("uploadLogBtn"), Qt::LeftButton);
+    QTRY_COMPARE(routed.received().size(), 2);
+    QCOMPARE(routed.received()[1].bytes, uploadLogRequest);
+    QCOMPARE(routed.received()[1].destination, routedAddress);
+    QTRY_COMPARE(boxes->seen.size(), 1);
+    QCOMPARE(boxes->seen[0].title, "上传日志");
+    QCOMPARE(converter->received().size(), 1); // the search alone
+}
+
+void TestN2CForm::unansweredCommandSaid_data()
+{
+    QTest::addColumn<QString>("buttonName");
+    QTest::addColumn<QString>("call");
+
+    QTest::newRow("n2c.set") << "configBtn"
+                             << "n2c.set";
+    QTest::newRow("n2c.uploadLog") << "uploadLogBtn"
+                                   << "n2c.uploadLog";
+    QTest::newRow("n2c.update") << "updateBtn"
+                                << "n2c.update";
+    QTest::newRow("n2c.factory") << "factoryBtn"
+                                 << "n2c.factory";
+}
+
+// A converter that takes a command and never acknowledges it: the window says so on its status
+// line, and opens no box.
+void TestN2CForm::unansweredCommandSaid()
+{
+    QFETCH(QString, buttonName);
+    QFETCH(QString, call);
+
+    QVERIFY(listed({"--acks", "0"}));
+    form->setAnswerTimeout(100ms);
+    boxes->answerWarning = BoxWatcher::click(QMessageBox::Yes);
+    QTest::mouseClick(button(buttonName.toLatin1()), Qt::LeftButton);
+
+    QTRY_COMPARE(label("statusLabel")->text(),
+                 QString("%1 对 %2 没有应答").arg(converterAddress, call));
+    QCOMPARE(label("statusLabel")->textFormat(), Qt::PlainText);
+    QVERIFY(boxes->information().isEmpty());
+    QVERIFY(waitReceived(2));
+    QCOMPARE(converter->received()[1].destination, converterAddress);
+
+    // A search starts afresh: the line is cleared.
+    QTest::mouseClick(button("searchBtn"), Qt::LeftButton);
+    QCOMPARE(label("statusLabel")->text(), "");
+}
+
+// An acknowledgement in time leaves the status line empty: while a later command to a silent
+// address waits far longer, the first one's time runs out unreported.
+void TestN2CForm::answeredCommandSaysNothing()
+{
+    QVERIFY(listed());
+    form->setAnswerTimeout(500ms);
+    QTest::mouseClick(button("uploadLogBtn"), Qt::LeftButton);
+    QTRY_COMPARE(boxes->information().size(), 1);
+    QCOMPARE(boxes->information()[0].title, "上传日志");
+
+    inject(infoAnswer({{"uuid", "silent"}})); // at 127.0.0.1, where no converter listens
+    QTRY_COMPARE(uuidItems(), (QStringList {firstUuid, "silent"}));
+    combo("uuidBox")->setCurrentIndex(1);
+    form->setAnswerTimeout(3s);
+    QTest::mouseClick(button("uploadLogBtn"), Qt::LeftButton);
+    QStringList said;
+    const QString silent = "127.0.0.1 对 n2c.uploadLog 没有应答";
+    // Keeps each text the line shows while waiting.
+    const auto saysSilent = [&] {
+        const QString text = label("statusLabel")->text();
+        if (said.value(said.size() - 1) != text)
+            said.append(text);
+        return text == silent;
+    };
+    QTRY_VERIFY_WITH_TIMEOUT(saysSilent(), 10000);
+    QCOMPARE(said, (QStringList {"", silent}));
+}
+
+void TestN2CForm::listOpensOnlyOverActiveWindow_data()
+{
+    QTest::addColumn<bool>("shown"); // else the answer comes before the window is shown
+    QTest::newRow("window not shown yet") << false;
+    QTest::newRow("another window active") << true;
+}
+
+// A converter listed while the window is not shown, or while another window is active, is
+// simply in the list: the drop-down does not open on its own. Over the active window it does.
+void TestN2CForm::listOpensOnlyOverActiveWindow()
+{
+    QFETCH(bool, shown);
+
+    QVERIFY(startConverter());
+    QWidget other;
+    if (shown) {
+        startForm();
+        QTRY_COMPARE(uuidItems(), QStringList {firstUuid});
+        combo("uuidBox")->hidePopup();
+        other.show();
+        QApplication::setActiveWindow(&other);
+        QVERIFY(QTest::qWaitForWindowActive(&other));
+        inject(infoAnswer({{"uuid", "while away"}}));
+    } else {
+        form = std::make_unique<N2CForm>(); // its queued search runs all the same
+    }
+    const auto *list = new ListWatcher(combo("uuidBox"));
+    QTRY_VERIFY(!uuidItems().isEmpty());
+    waitAllHandled();
+    const QStringList held
+        = shown ? QStringList {firstUuid, "while away"} : QStringList {firstUuid};
+    QCOMPARE(uuidItems(), held);
+    QCOMPARE(list->openings, 0);
+    QVERIFY(!combo("uuidBox")->view()->isVisible());
+    QCOMPARE(combo("uuidBox")->currentText(), firstUuid);
+    QCOMPARE(label("ipLabel")->text(), converterAddress);
+
+    // Over the window the user works in, a new converter opens it again.
+    other.hide();
+    form->show();
+    QApplication::setActiveWindow(form.get());
+    QVERIFY(QTest::qWaitForWindowActive(form.get()));
+    QCOMPARE(list->openings, 0); // the entries found meanwhile do not open it later
+    inject(infoAnswer({{"uuid", "back"}}));
+    QTRY_COMPARE(list->openings, 1);
+    QVERIFY(combo("uuidBox")->view()->isVisible());
 }
 
 QTEST_MAIN(TestN2CForm)

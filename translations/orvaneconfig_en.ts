@@ -39,6 +39,14 @@
         <source>确定恢复出厂吗,保存配置和数据都会丢失!!</source>
         <translation>Reset to factory settings? All saved settings and data will be lost.</translation>
     </message>
+    <message>
+        <source>%1 对 %2 没有应答</source>
+        <translation>no answer from %1 to %2</translation>
+    </message>
+    <message>
+        <source>不是IPv4地址</source>
+        <translation>not an IPv4 address</translation>
+    </message>
 </context>
 <context>
     <name>n2cform</name>
@@ -163,6 +171,18 @@ Protocols on the RS-485 side:
 3. The older RS-485 byte protocol (no track selection)
 
 For the details see the latest Orvane protocol documents.</translation>
+    </message>
+    <message>
+        <source>地址:</source>
+        <translation>Address:</translation>
+    </message>
+    <message>
+        <source>转换器或网段广播的IPv4地址</source>
+        <translation>A converter's IPv4 address or a subnet's broadcast address</translation>
+    </message>
+    <message>
+        <source>查询</source>
+        <translation>Query</translation>
     </message>
 </context>
 </TS>
