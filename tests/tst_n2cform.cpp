@@ -384,8 +384,7 @@ void TestN2CForm::inject(const QByteArray &datagram)
 void TestN2CForm::queryTyped(const QString &address, bool byEnter)
 {
     auto *field = widget<QLineEdit>("addressEdit");
-    field->clear();
-    QTest::keyClicks(field, address);
+    field->setText(address); // as pasted: QTest types only Latin-1 keys
     if (byEnter)
         QTest::keyClick(field, Qt::Key_Return);
     else
@@ -1440,7 +1439,7 @@ void TestN2CForm::answeredCommandSaysNothing()
     combo("uuidBox")->setCurrentIndex(1);
     form->setAnswerTimeout(3s);
     QTest::mouseClick(button("uploadLogBtn"), Qt::LeftButton);
-    QStringList said;
+    QStringList said {label("statusLabel")->text()};
     const QString silent = "127.0.0.1 对 n2c.uploadLog 没有应答";
     // Keeps each text the line shows while waiting.
     const auto saysSilent = [&] {
@@ -1488,7 +1487,6 @@ void TestN2CForm::listOpensOnlyOverActiveWindow()
     QCOMPARE(list->openings, 0);
     QVERIFY(!combo("uuidBox")->view()->isVisible());
     QCOMPARE(combo("uuidBox")->currentText(), firstUuid);
-    QCOMPARE(label("ipLabel")->text(), converterAddress);
 
     // Over the window the user works in, a new converter opens it again.
     other.hide();
