@@ -132,9 +132,6 @@ void TestConfiguratorEnglish::statusInEnglish()
     form.findChild<QAbstractButton *>("addressBtn")->click();
     QCOMPARE(form.findChild<QLabel *>("statusLabel")->text(), QString("not an IPv4 address"));
     QCOMPARE(form.findChild<QAbstractButton *>("addressBtn")->text(), QString("Query"));
-    QCOMPARE(
-        QCoreApplication::translate("N2CForm", "%1 对 %2 没有应答").arg("198.51.100.2", "n2c.set"),
-        QString("no answer from 198.51.100.2 to n2c.set"));
 }
 
 void TestConfiguratorEnglish::choice_data()

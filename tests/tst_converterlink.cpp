@@ -7,10 +7,7 @@
 #include <QThread>
 #include <QtTest>
 
-#include <chrono>
 #include <functional>
-
-using namespace std::chrono_literals;
 
 namespace {
 
@@ -70,9 +67,6 @@ private slots:
     void queryByAddress_data();
     void queryByAddress();
     void routedConverterByAddress();
-    void unansweredCallsReported_data();
-    void unansweredCallsReported();
-    void acknowledgedCallNotReported();
 
 private:
     static bool startConverter(Converter &converter);
@@ -310,60 +304,6 @@ void TestConverterLink::routedConverterByAddress()
     QCOMPARE(routed.received()[1].destination, routedAddress);
     QCOMPARE(routed.received()[1].port, link.socket().localPort());
     QCOMPARE(near.received().size(), 1); // the search alone
-}
-
-void TestConverterLink::unansweredCallsReported_data()
-{
-    commands_data();
-}
-
-// A converter that takes a call and does not acknowledge it: the link says which call to which
-// converter went unanswered, once.
-void TestConverterLink::unansweredCallsReported()
-{
-    QFETCH(Command, command);
-    QFETCH(QByteArray, request);
-    QFETCH(QString, call);
-
-    if (!hasPeerHost())
-        QSKIP(isolatedOnly);
-    Converter converter({"--acks", "0"});
-    QVERIFY(startConverter(converter));
-    ConverterLink link;
-    link.setAnswerTimeout(100ms);
-    QSignalSpy unanswered(&link, &ConverterLink::unanswered);
-    QVERIFY(unanswered.isValid());
-    QSignalSpy acknowledged(&link, &ConverterLink::acknowledged);
-    const QHostAddress to(converterAddress);
-    command(link, to);
-
-    QTRY_COMPARE(unanswered.size(), 1);
-    QCOMPARE(unanswered[0][0].toString(), converterAddress);
-    QCOMPARE(unanswered[0][1].toString(), call);
-    QTRY_COMPARE(converter.received().size(), 1);
-    QCOMPARE(converter.received()[0].bytes, request); // it came, and was not acknowledged
-    QVERIFY(acknowledged.isEmpty());
-}
-
-// An acknowledgement in time ends the wait: a call sent after it to an address where nothing
-// listens runs out later, and is the only one reported.
-void TestConverterLink::acknowledgedCallNotReported()
-{
-    if (!hasPeerHost())
-        QSKIP(isolatedOnly);
-    Converter converter({});
-    QVERIFY(startConverter(converter));
-    ConverterLink link;
-    link.setAnswerTimeout(1s);
-    QSignalSpy unanswered(&link, &ConverterLink::unanswered);
-    QSignalSpy acknowledged(&link, &ConverterLink::acknowledged);
-    link.set(QHostAddress(converterAddress), 9600, "OvTcp485");
-    QTRY_COMPARE(acknowledged.size(), 1);
-
-    link.set(QHostAddress::LocalHost, 9600, "OvTcp485"); // no converter on this host
-    QTRY_COMPARE(unanswered.size(), 1);
-    QCOMPARE(unanswered[0][0].toString(), "127.0.0.1");
-    QCOMPARE(unanswered[0][1].toString(), "n2c.set");
 }
 
 QTEST_GUILESS_MAIN(TestConverterLink)

@@ -26,12 +26,9 @@
 #include <QtTest>
 
 #include <algorithm>
-#include <chrono>
 #include <functional>
 #include <iterator>
 #include <memory>
-
-using namespace std::chrono_literals;
 
 namespace {
 
@@ -291,11 +288,6 @@ private slots:
     void addressRefused_data();
     void addressRefused();
     void routedConverterByAddress();
-    void unansweredCommandSaid_data();
-    void unansweredCommandSaid();
-    void answeredCommandSaysNothing();
-    void listOpensOnlyOverActiveWindow_data();
-    void listOpensOnlyOverActiveWindow();
 
 private:
     template <typename T> T *widget(const char *name) const { return form->findChild<T *>(name); }
@@ -1383,120 +1375,6 @@ void TestN2CForm::routedConverterByAddress()
     QTRY_COMPARE(boxes->seen.size(), 1);
     QCOMPARE(boxes->seen[0].title, "上传日志");
     QCOMPARE(converter->received().size(), 1); // the search alone
-}
-
-void TestN2CForm::unansweredCommandSaid_data()
-{
-    QTest::addColumn<QString>("buttonName");
-    QTest::addColumn<QString>("call");
-
-    QTest::newRow("n2c.set") << "configBtn"
-                             << "n2c.set";
-    QTest::newRow("n2c.uploadLog") << "uploadLogBtn"
-                                   << "n2c.uploadLog";
-    QTest::newRow("n2c.update") << "updateBtn"
-                                << "n2c.update";
-    QTest::newRow("n2c.factory") << "factoryBtn"
-                                 << "n2c.factory";
-}
-
-// A converter that takes a command and never acknowledges it: the window says so on its status
-// line, and opens no box.
-void TestN2CForm::unansweredCommandSaid()
-{
-    QFETCH(QString, buttonName);
-    QFETCH(QString, call);
-
-    QVERIFY(listed({"--acks", "0"}));
-    form->setAnswerTimeout(100ms);
-    boxes->answerWarning = BoxWatcher::click(QMessageBox::Yes);
-    QTest::mouseClick(button(buttonName.toLatin1()), Qt::LeftButton);
-
-    QTRY_COMPARE(label("statusLabel")->text(),
-                 QString("%1 对 %2 没有应答").arg(converterAddress, call));
-    QCOMPARE(label("statusLabel")->textFormat(), Qt::PlainText);
-    QVERIFY(boxes->information().isEmpty());
-    QVERIFY(waitReceived(2));
-    QCOMPARE(converter->received()[1].destination, converterAddress);
-
-    // A search starts afresh: the line is cleared.
-    QTest::mouseClick(button("searchBtn"), Qt::LeftButton);
-    QCOMPARE(label("statusLabel")->text(), "");
-}
-
-// An acknowledgement in time leaves the status line empty: while a later command to a silent
-// address waits far longer, the first one's time runs out unreported.
-void TestN2CForm::answeredCommandSaysNothing()
-{
-    QVERIFY(listed());
-    form->setAnswerTimeout(500ms);
-    QTest::mouseClick(button("uploadLogBtn"), Qt::LeftButton);
-    QTRY_COMPARE(boxes->information().size(), 1);
-    QCOMPARE(boxes->information()[0].title, "上传日志");
-
-    inject(infoAnswer({{"uuid", "silent"}})); // at 127.0.0.1, where no converter listens
-    QTRY_COMPARE(uuidItems(), (QStringList {firstUuid, "silent"}));
-    combo("uuidBox")->setCurrentIndex(1);
-    form->setAnswerTimeout(3s);
-    QTest::mouseClick(button("uploadLogBtn"), Qt::LeftButton);
-    QStringList said {label("statusLabel")->text()};
-    const QString silent = "127.0.0.1 对 n2c.uploadLog 没有应答";
-    // Keeps each text the line shows while waiting.
-    const auto saysSilent = [&] {
-        const QString text = label("statusLabel")->text();
-        if (said.value(said.size() - 1) != text)
-            said.append(text);
-        return text == silent;
-    };
-    QTRY_VERIFY_WITH_TIMEOUT(saysSilent(), 10000);
-    QCOMPARE(said, (QStringList {"", silent}));
-}
-
-void TestN2CForm::listOpensOnlyOverActiveWindow_data()
-{
-    QTest::addColumn<bool>("shown"); // else the answer comes before the window is shown
-    QTest::newRow("window not shown yet") << false;
-    QTest::newRow("another window active") << true;
-}
-
-// A converter listed while the window is not shown, or while another window is active, is
-// simply in the list: the drop-down does not open on its own. Over the active window it does.
-void TestN2CForm::listOpensOnlyOverActiveWindow()
-{
-    QFETCH(bool, shown);
-
-    QVERIFY(startConverter());
-    QWidget other;
-    if (shown) {
-        startForm();
-        QTRY_COMPARE(uuidItems(), QStringList {firstUuid});
-        combo("uuidBox")->hidePopup();
-        other.show();
-        QApplication::setActiveWindow(&other);
-        QVERIFY(QTest::qWaitForWindowActive(&other));
-        inject(infoAnswer({{"uuid", "while away"}}));
-    } else {
-        form = std::make_unique<N2CForm>(); // its queued search runs all the same
-    }
-    const auto *list = new ListWatcher(combo("uuidBox"));
-    QTRY_VERIFY(!uuidItems().isEmpty());
-    waitAllHandled();
-    const QStringList held
-        = shown ? QStringList {firstUuid, "while away"} : QStringList {firstUuid};
-    QCOMPARE(uuidItems(), held);
-    QCOMPARE(list->openings, 0);
-    QVERIFY(!combo("uuidBox")->view()->isVisible());
-    QCOMPARE(combo("uuidBox")->currentText(), firstUuid);
-
-    // Over the window the user works in, a new converter opens it again.
-    other.hide();
-    form->show();
-    QApplication::setActiveWindow(form.get());
-    QVERIFY(QTest::qWaitForWindowActive(form.get()));
-    QCOMPARE(list->openings, 0); // the entries found meanwhile do not open it later
-    inject(infoAnswer({{"uuid", "back"}}));
-    QTRY_COMPARE(list->openings, 1);
-    QVERIFY(combo("uuidBox")->view()->isVisible());
 }
 
 QTEST_MAIN(TestN2CForm)

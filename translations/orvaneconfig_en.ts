@@ -40,10 +40,6 @@
         <translation>Reset to factory settings? All saved settings and data will be lost.</translation>
     </message>
     <message>
-        <source>%1 对 %2 没有应答</source>
-        <translation>no answer from %1 to %2</translation>
-    </message>
-    <message>
         <source>不是IPv4地址</source>
         <translation>not an IPv4 address</translation>
     </message>

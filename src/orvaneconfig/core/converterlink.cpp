@@ -22,7 +22,6 @@ ConverterLink::ConverterLink(QObject *parent)
           this, readSlice, [this] { return readOne(); }, [this] { readDatagrams(); })
 {
     connect(&m_socket, &QUdpSocket::readyRead, this, &ConverterLink::readDatagrams);
-    connect(&m_pending, &PendingAcks::unanswered, this, &ConverterLink::unanswered);
 }
 
 void ConverterLink::sendData(const QByteArray &bytes, const QHostAddress &address, quint16 port)
@@ -50,29 +49,22 @@ void ConverterLink::query(const QHostAddress &address)
 
 void ConverterLink::set(const QHostAddress &converter, int baud, const QString &pluginName)
 {
-    sendCall(toDatagram(setRequest(baud, pluginName)), converter, setCall);
+    sendData(toDatagram(setRequest(baud, pluginName)), converter, converterPort);
 }
 
 void ConverterLink::uploadLog(const QHostAddress &converter)
 {
-    sendCall(uploadLogRequest, converter, uploadLogCall);
+    sendData(uploadLogRequest, converter, converterPort);
 }
 
 void ConverterLink::update(const QHostAddress &converter)
 {
-    sendCall(updateRequest, converter, updateCall);
+    sendData(updateRequest, converter, converterPort);
 }
 
 void ConverterLink::factory(const QHostAddress &converter)
 {
-    sendCall(factoryRequest, converter, factoryCall);
-}
-
-void ConverterLink::sendCall(const QByteArray &request, const QHostAddress &converter,
-                             const char *call)
-{
-    m_pending.expect(converter, QLatin1String(call));
-    sendData(request, converter, converterPort);
+    sendData(factoryRequest, converter, converterPort);
 }
 
 void ConverterLink::readDatagrams()
@@ -108,7 +100,6 @@ void ConverterLink::handleDatagram(const QByteArray &datagram, const QHostAddres
         emit converterAnswered(answer.uuid, answer.record);
         break;
     case Answer::Kind::Acknowledgement:
-        m_pending.acknowledge(sender, answer.call);
         emit acknowledged(answer.call);
         break;
     case Answer::Kind::NotAnAnswer:

@@ -1,6 +1,5 @@
 #pragma once
 
-#include "pendingacks.h"
 #include "slicedloop.h"
 
 #include <QJsonObject>
@@ -31,8 +30,7 @@ public:
     // The n2c.info query to one address: a converter's, or the broadcast address of a subnet
     // that no broadcast from here reaches. Its answers are reported as the search's are.
     void query(const QHostAddress &address);
-    // The calls to one converter, at its address. Each waits for its acknowledgement, and
-    // unanswered() reports it if none comes within the answer timeout.
+    // The calls to one converter, at its address.
     void set(const QHostAddress &converter, int baud, const QString &pluginName);
     void uploadLog(const QHostAddress &converter);
     void update(const QHostAddress &converter);
@@ -40,9 +38,6 @@ public:
 
     // Reads the datagrams waiting; the socket's read notification calls it.
     void readDatagrams();
-
-    // For the calls sent from now on; PendingAcks::defaultTimeout at first.
-    void setAnswerTimeout(std::chrono::milliseconds timeout) { m_pending.setTimeout(timeout); }
 
 signals:
     // An n2c.info answer: record is its "arg" with "ip" set to the text of the address it came
@@ -52,15 +47,11 @@ signals:
     void acknowledged(const QString &call);
     // A read found nothing waiting: every answer that came before is reported.
     void drained();
-    // A call to a converter that was not acknowledged in time; converter is its address text.
-    void unanswered(const QString &converter, const QString &call);
 
 private:
-    void sendCall(const QByteArray &request, const QHostAddress &converter, const char *call);
     bool readOne();
     void handleDatagram(const QByteArray &datagram, const QHostAddress &sender);
 
     QUdpSocket m_socket;
-    PendingAcks m_pending;
     SlicedLoop m_reading;
 };

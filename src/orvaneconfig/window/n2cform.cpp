@@ -82,7 +82,6 @@ N2CForm::N2CForm(QWidget *parent)
     connect(&m_link, &ConverterLink::converterAnswered, this, &N2CForm::listConverter);
     connect(&m_link, &ConverterLink::acknowledged, this, &N2CForm::acknowledge);
     connect(&m_link, &ConverterLink::drained, this, &N2CForm::showWhatCame);
-    connect(&m_link, &ConverterLink::unanswered, this, &N2CForm::reportUnanswered);
     connect(m_ui->searchBtn, &QPushButton::clicked, this, &N2CForm::search);
     connect(m_ui->uuidBox, &QComboBox::currentTextChanged, this, &N2CForm::showCurrentDevice);
     connect(m_ui->configBtn, &QPushButton::clicked, this, &N2CForm::config);
@@ -175,15 +174,13 @@ void N2CForm::showWhatCame()
 }
 
 // Each newly found converter pops the list open: once for all the datagrams handled in one
-// go, and only while it is closed, since opening it lays out the whole list again. Only over
-// the window the user works in: before the window is mapped, or under another window, the list
-// would open on its own at a corner of the screen; there it just holds the new entries.
+// go, and only while it is closed, since opening it lays out the whole list again.
 void N2CForm::openListForNew()
 {
     if (!m_newListed)
         return;
     m_newListed = false;
-    if (isVisible() && isActiveWindow() && !m_ui->uuidBox->view()->isVisible())
+    if (!m_ui->uuidBox->view()->isVisible())
         m_ui->uuidBox->showPopup();
 }
 
@@ -228,11 +225,6 @@ void N2CForm::openBoxesDue()
     }
 }
 
-void N2CForm::reportUnanswered(const QString &converter, const QString &call)
-{
-    m_ui->statusLabel->setText(tr("%1 对 %2 没有应答").arg(converter, call));
-}
-
 void N2CForm::showCurrentDevice()
 {
     const RecordTexts record = recordTexts(devices.value(currentUuid()));
@@ -256,31 +248,23 @@ void N2CForm::queryAddress()
     m_link.query(address);
 }
 
-void N2CForm::setAnswerTimeout(std::chrono::milliseconds timeout)
-{
-    m_link.setAnswerTimeout(timeout);
-}
-
 void N2CForm::config()
 {
     const int baud = m_ui->baudBox->currentText().toInt();
     const QString pluginName = pluginIndex.key(m_ui->pluginBox->currentIndex());
     qCDebug(lcN2c) << "config" << setRequest(baud, pluginName);
-    m_ui->statusLabel->clear(); // what it says is about the last thing done
     m_link.set(currentAddress(), baud, pluginName);
 }
 
 void N2CForm::uploadLog()
 {
     qCDebug(lcN2c) << "uploadLog";
-    m_ui->statusLabel->clear();
     m_link.uploadLog(currentAddress());
 }
 
 void N2CForm::updateApp()
 {
     qCDebug(lcN2c) << "updateApp";
-    m_ui->statusLabel->clear();
     m_link.update(currentAddress());
 }
 
@@ -294,6 +278,5 @@ void N2CForm::factory()
     box.setDefaultButton(QMessageBox::No);
     if (box.exec() != QMessageBox::Yes)
         return;
-    m_ui->statusLabel->clear();
     m_link.factory(currentAddress());
 }

@@ -48,8 +48,6 @@ public:
     // Sends the n2c.info query to the address typed in addressEdit, or says in statusLabel why
     // it does not. The list is kept: only a search empties it.
     void queryAddress();
-    // How long a command waits for its acknowledgement before statusLabel says none came.
-    void setAnswerTimeout(std::chrono::milliseconds timeout);
 
 public slots:
     void search();
@@ -63,7 +61,6 @@ private:
     QString currentUuid() const;
     QHostAddress currentAddress() const;
     void acknowledge(const QString &call);
-    void reportUnanswered(const QString &converter, const QString &call);
     void openBoxesDue();
 
     ConverterLink m_link;
