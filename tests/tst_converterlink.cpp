@@ -264,7 +264,7 @@ void TestConverterLink::queryByAddress()
     QTRY_COMPARE(found.size(), 1);
     QCOMPARE(found[0][0].toString(), firstUuid);
     QCOMPARE(found[0][1].toJsonObject().value("ip").toString(), converterAddress);
-    QCOMPARE(converter.received().size(), 1);
+    QTRY_COMPARE(converter.received().size(), 1); // its own report may come after its answer
     const Received query = converter.received().first();
     QCOMPARE(query.bytes, infoQuery);
     QCOMPARE(query.destination, address);
@@ -293,17 +293,17 @@ void TestConverterLink::routedConverterByAddress()
     QTRY_COMPARE(found.size(), 2);
     QCOMPARE(found[1][0].toString(), "routed");
     QCOMPARE(found[1][1].toJsonObject().value("ip").toString(), routedAddress);
-    QCOMPARE(routed.received().size(), 1);
+    QTRY_COMPARE(routed.received().size(), 1); // its own report may come after its answer
     QCOMPARE(routed.received()[0].bytes, infoQuery);
     QCOMPARE(routed.received()[0].destination, routedAddress);
 
     link.uploadLog(QHostAddress(found[1][1].toJsonObject().value("ip").toString()));
     QTRY_COMPARE(acknowledged.size(), 1);
-    QCOMPARE(routed.received().size(), 2);
+    QTRY_COMPARE(routed.received().size(), 2);
     QCOMPARE(routed.received()[1].bytes, QByteArray(R"({"call":"n2c.uploadLog"})"));
     QCOMPARE(routed.received()[1].destination, routedAddress);
     QCOMPARE(routed.received()[1].port, link.socket().localPort());
-    QCOMPARE(near.received().size(), 1); // the search alone
+    QTRY_COMPARE(near.received().size(), 1); // the search alone
 }
 
 QTEST_GUILESS_MAIN(TestConverterLink)

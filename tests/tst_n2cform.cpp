@@ -1361,7 +1361,8 @@ void TestN2CForm::routedConverterByAddress()
     queryTyped(routedAddress, true);
     QTRY_COMPARE(uuidItems(), (QStringList {firstUuid, "routed"}));
     // Sent after the search by the same way: had the broadcast got through, it would be first.
-    QCOMPARE(routed.received().size(), 1);
+    // The converter's own report of it may come after its answer.
+    QTRY_COMPARE(routed.received().size(), 1);
     QCOMPARE(routed.received()[0].bytes, infoQuery);
     QCOMPARE(routed.received()[0].destination, routedAddress);
 
