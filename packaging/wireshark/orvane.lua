@@ -57,7 +57,7 @@ local function json_text(range)
     return nil
 end
 
--- "call player.pause" or "ack n2c.info" for a JSON call or answer.
+-- "call player.pause" or "ack n2c.info" for a JSON call or answer, else nil.
 local function call_name(text)
     local call = text:match('"call"%s*:%s*"([^"]*)"')
     if call then
@@ -65,6 +65,10 @@ local function call_name(text)
     end
     local ack = text:match('"ack"%s*:%s*"([^"]*)"')
     return ack and "ack " .. ack
+end
+
+local function json_note(text)
+    return call_name(text) or "JSON"
 end
 
 local function hand_to_json(range, pinfo, tree)
@@ -88,7 +92,7 @@ end
 -- packet is done, so that the JSON dissector's own note does not stay.
 local notes = {}
 
-local function add_info(_, text)
+local function add_note(text)
     notes[#notes + 1] = text
 end
 
@@ -118,9 +122,9 @@ local function dissect_frame(range, pinfo, tree)
     end
     local text = payload:len() > 0 and hand_to_json(payload, pinfo, item)
     if text then
-        summary = summary .. ", " .. (call_name(text) or "JSON")
+        summary = summary .. ", " .. json_note(text)
     end
-    add_info(pinfo, summary)
+    add_note(summary)
 end
 
 local function dissect_unframed(range, pinfo, tree, item)
@@ -128,9 +132,8 @@ local function dissect_unframed(range, pinfo, tree, item)
         return
     end
     item:add(f.unframed, range)
-    if not hand_to_json(range, pinfo, tree) then
-        add_info(pinfo, range:len() .. " bytes without a frame")
-    end
+    local text = hand_to_json(range, pinfo, tree)
+    add_note(text and json_note(text) or range:len() .. " bytes without a frame")
 end
 
 -- What starts at offset: the number of bytes the unit takes and whether it is a frame behind
@@ -204,7 +207,7 @@ local function dissect_discovery(tvb, pinfo, tree)
     if tvb:len() > 1 then
         item:add(f.discovery_data, tvb(1))
     end
-    add_info(pinfo, tvb(0, 1):uint() == probe_opcode and "Discovery probe" or "Discovery answer")
+    add_note(tvb(0, 1):uint() == probe_opcode and "Discovery probe" or "Discovery answer")
 end
 
 local function dissect_converter(tvb, pinfo, tree)
@@ -218,7 +221,7 @@ local function dissect_converter(tvb, pinfo, tree)
     if ack then
         item:add(f.converter_ack, tvb(), ack)
     end
-    add_info(pinfo, call_name(text) or "not a converter call")
+    add_note(call_name(text) or "not a converter call")
     hand_to_json(tvb(), pinfo, tree)
 end
 
@@ -242,7 +245,7 @@ local function dissect_datagram(tvb, pinfo, tree)
             if kind == "bare" or kind == "prefixed" then
                 tree:add(orvane, rest, "Device frame"):add(f.cut_short, rest)
                     :add_proto_expert_info(cut_short)
-                add_info(pinfo, "frame cut short")
+                add_note("frame cut short")
             else
                 dissect_unframed(rest, pinfo, tree, tree:add(orvane, rest, "Datagram"))
             end
