@@ -395,6 +395,7 @@ void TestBaseForm::ctrlWTogglesTheLogFile()
     QVERIFY(!m_form->chkLog->isChecked());
     emit m_form->output("not written");
 
+    QVERIFY(m_form->logger().fileWriter().flush());
     QFile log(file);
     QVERIFY(log.open(QIODevice::ReadOnly));
     QCOMPARE(log.readAll(), QByteArray("08:00:00.000 MSG written\n\n"));

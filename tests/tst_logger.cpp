@@ -267,6 +267,8 @@ private slots:
 
 private:
     QString logPath(const QString &name) const;
+    // The file below the settings folder once the pane's writer has written what it was given.
+    QByteArray logFile(const QString &name);
 
     QTemporaryDir m_settings;
     QDateTime m_now = at(2024, 3, 5, 12, 34, 56, 789);
@@ -297,6 +299,13 @@ void TestLogger::init()
 QString TestLogger::logPath(const QString &name) const
 {
     return settingsDir() + '/' + name;
+}
+
+QByteArray TestLogger::logFile(const QString &name)
+{
+    if (!m_pane->logger.fileWriter().flush())
+        return "<still being written>";
+    return readFile(logPath(name));
 }
 
 void TestLogger::entryTexts_data()
@@ -355,7 +364,7 @@ void TestLogger::entryTexts()
     for (int i = 0; i < item->childCount(); ++i)
         childTexts << item->child(i)->text(0);
     QCOMPARE(childTexts, children);
-    QCOMPARE(readFile(logPath("20240305.log")), file);
+    QCOMPARE(logFile("20240305.log"), file);
 }
 
 void TestLogger::fileEntriesFollowOneAnother()
@@ -370,7 +379,7 @@ void TestLogger::fileEntriesFollowOneAnother()
     m_pane->dump(receivedTitle, "ok");
     m_pane->logger.output("done");
 
-    QCOMPARE(readFile(earlier.fileName()),
+    QCOMPARE(logFile("20240305.log"),
              QByteArray("earlier\n"
                         "12:34:56.789 [TCP]10.0.0.5:10061 <--- <0> []"
                         "12:34:56.789 [UDP]10.0.0.5:10061 ---> <2> [6F 6B ]ok"
@@ -456,7 +465,7 @@ void TestLogger::hideReceived()
     if (shown)
         QCOMPARE(m_pane->list->topLevelItem(1)->childCount(), children);
     // Hidden or not, the entry is in the file.
-    QVERIFY(readFile(logPath("20240305.log")).endsWith(bytes + (title.isEmpty() ? "\n\n" : "")));
+    QVERIFY(logFile("20240305.log").endsWith(bytes + (title.isEmpty() ? "\n\n" : "")));
 }
 
 void TestLogger::autoExpand()
@@ -624,7 +633,7 @@ void TestLogger::nothingWrittenWhileWritingOff()
 
     m_pane->writeLog->setChecked(true);
     m_pane->logger.output("now");
-    QCOMPARE(readFile(logPath("logs/today/20240305.log")), QByteArray("12:34:56.789 MSG now\n\n"));
+    QCOMPARE(logFile("logs/today/20240305.log"), QByteArray("12:34:56.789 MSG now\n\n"));
 }
 
 void TestLogger::deletedDirectoryIsMadeAgain()
@@ -632,12 +641,13 @@ void TestLogger::deletedDirectoryIsMadeAgain()
     m_pane->logger.setProperty("dir", "logs");
     m_pane->writeLog->setChecked(true);
     m_pane->logger.output("first");
+    QVERIFY(m_pane->logger.fileWriter().flush());
     QVERIFY(QFile::exists(logPath("logs/20240305.log")));
 
     QVERIFY(QDir(logPath("logs")).removeRecursively());
     m_pane->logger.output("second");
 
-    QCOMPARE(readFile(logPath("logs/20240305.log")), QByteArray("12:34:56.789 MSG second\n\n"));
+    QCOMPARE(logFile("logs/20240305.log"), QByteArray("12:34:56.789 MSG second\n\n"));
 }
 
 void TestLogger::midnightStartsNewFile()
@@ -648,9 +658,8 @@ void TestLogger::midnightStartsNewFile()
     m_now = m_now.addMSecs(1);
     m_pane->dump(receivedTitle, "A");
 
-    QCOMPARE(readFile(logPath("20231231.log")),
-             QByteArray("23:59:59.999 MSG last of the year\n\n"));
-    QCOMPARE(readFile(logPath("20240101.log")),
+    QCOMPARE(logFile("20231231.log"), QByteArray("23:59:59.999 MSG last of the year\n\n"));
+    QCOMPARE(logFile("20240101.log"),
              QByteArray("00:00:00.000 [UDP]10.0.0.5:10061 ---> <1> [41 ]A"));
 }
 
@@ -688,6 +697,7 @@ void TestLogger::stampsAreLocalTime()
     QVERIFY2(stamp.isValid() && before.time() <= stamp && stamp <= after.time(),
              qPrintable(entry + " not within " + before.toString(Qt::ISODateWithMs) + " and "
                         + after.toString(Qt::ISODateWithMs)));
+    QVERIFY(pane.logger.fileWriter().flush());
     QVERIFY(QFile::exists(logPath(before.date().toString("yyyyMMdd") + ".log")));
 }
 
@@ -800,7 +810,7 @@ void TestLogger::burstStories()
         play(*m_pane, step);
 
     QCOMPARE(m_pane->rows(), rows);
-    QCOMPARE(readFile(logPath("20240305.log")), file);
+    QCOMPARE(logFile("20240305.log"), file);
 }
 
 // Every entry of a burst across midnight, written or not as the box was at its time; the same
@@ -827,6 +837,7 @@ void TestLogger::burstReachesTheFile()
         QVERIFY(!QFile::exists(logPath("burst"))); // nothing written while the batch is open
     }
 
+    QVERIFY(m_pane->logger.fileWriter().flush() && burst.logger.fileWriter().flush());
     const QMap<QString, QByteArray> files = filesIn(logPath("burst"));
     QCOMPARE(files.keys(), QStringList({"20231231.log", "20240101.log"}));
     QCOMPARE(files, filesIn(logPath("one by one")));
@@ -869,7 +880,7 @@ void TestLogger::bigDumpKeepsItsWholeTexts()
     QCOMPARE(item->text(0), header);
     QCOMPARE(item->childCount(), 1);
     QCOMPARE(item->child(0)->text(0), payload);
-    QCOMPARE(readFile(logPath("20240305.log")), (header + payload).toUtf8());
+    QCOMPARE(logFile("20240305.log"), (header + payload).toUtf8());
     m_pane->detail->setPlainText(untouched);
     m_pane->logger.showLastDump(separator);
     QCOMPARE(m_pane->detail->toPlainText().size(),
