@@ -2,6 +2,7 @@
 #include "entrydelegate.h"
 #include "logentryitem.h"
 #include "logger.h"
+#include "lossepisode.h"
 #include "reportbatch.h"
 #include "settings.h"
 
@@ -251,6 +252,7 @@ private slots:
     void nothingWrittenWhileWritingOff();
     void deletedDirectoryIsMadeAgain();
     void midnightStartsNewFile();
+    void lossIsSaidOnceInThePane();
     void stampsAreLocalTime_data();
     void stampsAreLocalTime();
     void burstLeavesWhatOneByOneDoes_data();
@@ -661,6 +663,41 @@ void TestLogger::midnightStartsNewFile()
     QCOMPARE(logFile("20231231.log"), QByteArray("23:59:59.999 MSG last of the year\n\n"));
     QCOMPARE(logFile("20240101.log"),
              QByteArray("00:00:00.000 [UDP]10.0.0.5:10061 ---> <1> [41 ]A"));
+}
+
+// The file's word that entries are lost is a message entry of the pane, said once however many
+// entries follow. The file is offered it too, and neither counts it lost nor takes it for a sign
+// that writing works again. Once the folder can be written, the word that it is, with the count,
+// reaches the pane and the file.
+void TestLogger::lossIsSaidOnceInThePane()
+{
+    QFile blocker(logPath("blocker")); // no folder can be made below it
+    QVERIFY(blocker.open(QIODevice::WriteOnly));
+    m_pane->logger.setProperty("dir", "blocker/logs");
+    m_pane->writeLog->setChecked(true);
+    const auto settle = [this] {
+        QVERIFY(m_pane->logger.fileWriter().flush());
+        QCoreApplication::processEvents();
+    };
+    for (int i = 0; i < 5; ++i) {
+        m_pane->dump(receivedTitle, "x");
+        settle();
+    }
+    const QString path = logPath("blocker/logs") + QDir::separator() + "20240305.log";
+    const QString opening
+        = "12:34:56.789 MSG " + LossEpisode::openingText(path, QStringLiteral("Not a directory"));
+    QCOMPARE(m_pane->topTexts().filter("entries are not being written"), QStringList {opening});
+    QCOMPARE(m_pane->topTexts().size(), 6);
+
+    QVERIFY(blocker.remove());
+    m_pane->logger.output("back");
+    settle();
+    settle(); // the word that it is written again, as written
+
+    const QString closing = "12:34:56.789 MSG " + LossEpisode::closingText(path, 5);
+    QCOMPARE(m_pane->topTexts().mid(6), QStringList({"12:34:56.789 MSG back", closing}));
+    QCOMPARE(logFile("blocker/logs/20240305.log"),
+             "12:34:56.789 MSG back\n\n" + closing.toUtf8() + "\n\n");
 }
 
 void TestLogger::stampsAreLocalTime_data()
