@@ -35,7 +35,7 @@ public:
     void setNoRecv(bool b);
 
     // Time stamps and file names read this clock; local time unless a test sets another.
-    void setClock(const DailyLogFile::Clock &clock);
+    void setClock(const DailyLogWriter::Clock &clock);
     // Where the entries go while the "Write log" box is ticked.
     DailyLogWriter &fileWriter() { return m_fileWriter; }
 
@@ -56,6 +56,9 @@ public slots:
     void output(const QString &title, const char *buf, quint32 len);
 
 private slots:
+    // The daily file's word that entries are lost, or written again: an entry like any message,
+    // which the file gets too while it can, without its counting as an entry lost or written.
+    void fileMessage(const QString &text);
     void ctxmenu(const QPoint &pos);
     void copy();
     void syncOutput();
@@ -69,7 +72,8 @@ private:
     };
     bool bound() const;
     void dropBinding();
-    void take(const LogEntry &entry, const QDate &day);
+    void takeMessage(const QString &info, bool fileNotice);
+    void take(const LogEntry &entry, const QDate &day, bool fileNotice = false);
     void queueRow(Row row);
     void showRows();
     void scrollToBottomIfAuto();
