@@ -55,15 +55,23 @@ CaptureFile::CaptureFile(const QString &folder)
 
 CaptureFile::~CaptureFile()
 {
-    closeFile();
+    close();
     if (m_pcap)
         pcap_close(m_pcap);
 }
 
-QString CaptureFile::path(const QDate &day) const
+QString CaptureFile::pathIn(const QString &folder, const QDate &day)
 {
-    return m_folder + QDir::separator() + day.toString(QStringLiteral("yyyyMMdd"))
+    return folder + QDir::separator() + day.toString(QStringLiteral("yyyyMMdd"))
         + QLatin1String(".pcap");
+}
+
+void CaptureFile::setFolder(const QString &folder)
+{
+    if (folder == m_folder)
+        return;
+    close();
+    m_folder = folder;
 }
 
 QString CaptureFile::writeUdp(const QDateTime &time, const CaptureEndpoint &from,
@@ -71,11 +79,8 @@ QString CaptureFile::writeUdp(const QDateTime &time, const CaptureEndpoint &from
 {
     IPv4Endpoint source;
     IPv4Endpoint destination;
-    if (!toIPv4(from, source) || !toIPv4(to, destination)) {
-        m_error = QStringLiteral("capture: %1 to %2 is not IPv4, left out")
-                      .arg(from.address.toString(), to.address.toString());
-        return reported(false);
-    }
+    if (!toIPv4(from, source) || !toIPv4(to, destination))
+        return reported(notIPv4(from, to));
     // IPv4 carries no longer datagram: what does not fit is cut off, and the record's original
     // length says so to the reader.
     const int carried = qMin(bytes.size(), maxUdpPayload);
@@ -89,11 +94,8 @@ QString CaptureFile::writeTcp(const QDateTime &time, const CaptureEndpoint &loca
                               const QByteArray &bytes)
 {
     Conversation conversation;
-    if (!toIPv4(local, conversation.local) || !toIPv4(peer, conversation.peer)) {
-        m_error = QStringLiteral("capture: %1 to %2 is not IPv4, left out")
-                      .arg(local.address.toString(), peer.address.toString());
-        return reported(false);
-    }
+    if (!toIPv4(local, conversation.local) || !toIPv4(peer, conversation.peer))
+        return reported(notIPv4(local, peer));
     return reported(tcpBytes(time, conversation, direction, bytes));
 }
 
@@ -185,45 +187,53 @@ bool CaptureFile::writePacket(const QDateTime &time, const QByteArray &packet, i
     // Flushed at once: a reader opening the file meanwhile sees every packet so far.
     errno = 0;
     if (pcap_dump_flush(m_dumper) != 0) {
-        m_error = QStringLiteral("capture file %1 cannot be written: %2")
-                      .arg(QDir::toNativeSeparators(path(m_day)), qt_error_string(errno));
-        closeFile();
-        return false;
+        const QString reason = qt_error_string(errno);
+        close();
+        return fail(QStringLiteral("capture file %1 cannot be written")
+                        .arg(QDir::toNativeSeparators(path(m_day))),
+                    reason);
     }
     return true;
 }
 
 bool CaptureFile::openFor(const QDate &day)
 {
-    closeFile();
+    close();
     const QString file = path(day);
-    if (!m_pcap) {
-        m_error = QStringLiteral("capture file %1 cannot be opened: libpcap failed")
-                      .arg(QDir::toNativeSeparators(file));
-        return false;
-    }
-    if (!QDir().mkpath(m_folder)) {
-        m_error = QStringLiteral("capture file %1 cannot be opened: its folder cannot be made")
-                      .arg(QDir::toNativeSeparators(file));
-        return false;
-    }
+    const QString cannotOpen
+        = QStringLiteral("capture file %1 cannot be opened").arg(QDir::toNativeSeparators(file));
+    if (!m_pcap)
+        return fail(cannotOpen, QStringLiteral("libpcap failed"));
+    if (!QDir().mkpath(m_folder))
+        return fail(cannotOpen, QStringLiteral("its folder cannot be made"));
     // Creates the file, or appends to it when it is a capture of the same kind.
     m_dumper = pcap_dump_open_append(m_pcap, QFile::encodeName(file).constData());
-    if (!m_dumper) {
-        m_error
-            = QStringLiteral("capture file %1 cannot be opened: %2")
-                  .arg(QDir::toNativeSeparators(file), QString::fromLocal8Bit(pcap_geterr(m_pcap)));
-        return false;
-    }
+    if (!m_dumper)
+        return fail(cannotOpen, QString::fromLocal8Bit(pcap_geterr(m_pcap)));
     m_day = day;
     return true;
 }
 
-void CaptureFile::closeFile()
+void CaptureFile::close()
 {
     if (m_dumper)
         pcap_dump_close(m_dumper);
     m_dumper = nullptr;
+}
+
+bool CaptureFile::notIPv4(const CaptureEndpoint &from, const CaptureEndpoint &to)
+{
+    return fail(QStringLiteral("capture"),
+                QStringLiteral("%1 to %2 is not IPv4, left out")
+                    .arg(from.address.toString(), to.address.toString()));
+}
+
+// Always false: the write failed.
+bool CaptureFile::fail(const QString &what, const QString &reason)
+{
+    m_reason = reason;
+    m_error = what + QLatin1String(": ") + reason;
+    return false;
 }
 
 QString CaptureFile::reported(bool written)

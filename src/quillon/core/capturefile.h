@@ -1,9 +1,10 @@
 #pragma once
 
+#include "wiretraffic.h"
+
 #include <QByteArray>
 #include <QDate>
 #include <QDateTime>
-#include <QHostAddress>
 #include <QString>
 
 #include <map>
@@ -12,14 +13,6 @@
 struct pcap;
 struct pcap_dumper;
 struct IPv4Endpoint;
-
-struct CaptureEndpoint
-{
-    QHostAddress address; // IPv4, or IPv4-mapped IPv6
-    quint16 port = 0;
-};
-
-enum class CaptureDirection { Sent, Received };
 
 // The day's capture file, "yyyyMMdd.pcap" in a folder, written with libpcap: raw IPv4 packets
 // with UDP or TCP headers synthesized around what was sent and received, at the time stamps the
@@ -36,7 +29,15 @@ public:
     ~CaptureFile();
     Q_DISABLE_COPY_MOVE(CaptureFile)
 
-    QString path(const QDate &day) const;
+    QString path(const QDate &day) const { return pathIn(m_folder, day); }
+    static QString pathIn(const QString &folder, const QDate &day);
+    // Files from now on go in this folder; an open file of another folder is closed.
+    void setFolder(const QString &folder);
+    // The open file, if any, is closed; the next write opens it again. The connections stay.
+    void close();
+    // Whether the last write failed, and why: the system's or libpcap's reason alone.
+    bool failing() const { return m_failing; }
+    QString reason() const { return m_reason; }
 
     QString writeUdp(const QDateTime &time, const CaptureEndpoint &from, const CaptureEndpoint &to,
                      const QByteArray &bytes);
@@ -63,7 +64,8 @@ private:
                       quint8 flags, const char *payload, int size);
     bool writePacket(const QDateTime &time, const QByteArray &packet, int originalSize);
     bool openFor(const QDate &day);
-    void closeFile();
+    bool notIPv4(const CaptureEndpoint &from, const CaptureEndpoint &to);
+    bool fail(const QString &what, const QString &reason);
     QString reported(bool written);
 
     QString m_folder;
@@ -71,6 +73,7 @@ private:
     pcap_dumper *m_dumper = nullptr; // open while the day's file is written
     QDate m_day; // of the open file
     QString m_error; // why the last write failed
+    QString m_reason; // the same without the file's name
     bool m_failing = false; // the last write failed, and said so
     quint16 m_identification = 0; // of the next IPv4 packet
     std::map<FlowKey, Flow> m_flows;

@@ -86,6 +86,28 @@ void ClientSkt::dump(const QHostAddress &peer, quint16 peerPort, const char *dat
     emit dumpbin(title, data, static_cast<quint32>(len));
 }
 
+void ClientSkt::reportTraffic(WireTraffic::Kind kind, const CaptureEndpoint &local,
+                              const CaptureEndpoint &peer, bool outgoing, const char *data,
+                              qint32 len)
+{
+    WireTraffic report;
+    report.kind = kind;
+    report.direction = outgoing ? CaptureDirection::Sent : CaptureDirection::Received;
+    report.local = local;
+    report.peer = peer;
+    report.data = data;
+    report.len = len;
+    emit traffic(report);
+}
+
+// The socket's own end as it names it: none while a connection is still being made.
+CaptureEndpoint ClientSkt::localEnd(const QAbstractSocket &socket)
+{
+    const bool named = socket.socketType() == QAbstractSocket::UdpSocket
+        || socket.state() == QAbstractSocket::ConnectedState;
+    return named ? CaptureEndpoint {socket.localAddress(), socket.localPort()} : CaptureEndpoint();
+}
+
 // Called from a socket's error signal: reports that socket's error, then ends the channel.
 void ClientSkt::unplugOnSocketError(const QString &kind)
 {
@@ -127,9 +149,20 @@ bool ClientSktTcp::open()
 
 void ClientSktTcp::close()
 {
+    // The ends as they were: a closed socket names none.
+    const CaptureEndpoint local = localEnd(socket);
+    const CaptureEndpoint peer = peerEnd();
     // Closed before the cut, so the disconnection it causes still reports "closed".
     socket.close();
     socket.disconnect(this);
+    reportTraffic(WireTraffic::TcpClosed, local, peer, true);
+}
+
+// Bytes written while connecting wait for an endpoint the socket does not name yet.
+CaptureEndpoint ClientSktTcp::peerEnd() const
+{
+    const bool named = !socket.peerAddress().isNull();
+    return {named ? socket.peerAddress() : address, named ? socket.peerPort() : port};
 }
 
 void ClientSktTcp::transmit(const QByteArray &bytes)
@@ -154,16 +187,17 @@ void ClientSktTcp::transmit(const QByteArray &bytes)
         return;
     }
     emit countSend(static_cast<qint32>(size));
-    // Bytes written while connecting wait for an endpoint the socket does not name yet.
-    const bool named = !socket.peerAddress().isNull();
-    dump(named ? socket.peerAddress() : address, named ? socket.peerPort() : port,
-         bytes.constData(), static_cast<qint32>(size), true, true);
+    const CaptureEndpoint peer = peerEnd();
+    dump(peer.address, peer.port, bytes.constData(), static_cast<qint32>(size), true, true);
+    reportTraffic(WireTraffic::Tcp, localEnd(socket), peer, true, bytes.constData(),
+                  static_cast<qint32>(size));
 }
 
 void ClientSktTcp::asynConn()
 {
     emit message(QStringLiteral("TCP connection to %1:%2 opened!")
                      .arg(address.toString(), QString::number(port)));
+    reportTraffic(WireTraffic::TcpOpened, localEnd(socket), peerEnd(), true);
 }
 
 void ClientSktTcp::newData()
@@ -200,6 +234,8 @@ bool ClientSktTcp::readPiece(QTcpSocket &source)
     }
     emit countRecv(static_cast<qint32>(total));
     dump(source.peerAddress(), source.peerPort(), buffer, static_cast<qint32>(total), false, true);
+    reportTraffic(WireTraffic::Tcp, localEnd(source), {source.peerAddress(), source.peerPort()},
+                  false, buffer, static_cast<qint32>(total));
     freeReceiveBuffer(buffer);
     return true;
 }
@@ -217,8 +253,8 @@ void ClientSktTcp::error()
 ClientSktUdp::ClientSktUdp(QObject *parent)
     : ClientSkt(parent)
 {
-    listen(m_channelReceiver);
-    listen(m_broadcastReceiver);
+    listen(m_channelReceiver, channelSocket);
+    listen(m_broadcastReceiver, broadcastSocket);
 }
 
 ClientSktUdp::~ClientSktUdp()
@@ -227,9 +263,11 @@ ClientSktUdp::~ClientSktUdp()
     channelSocket.disconnect(this);
 }
 
-void ClientSktUdp::listen(UdpReceiver &receiver)
+void ClientSktUdp::listen(UdpReceiver &receiver, const QUdpSocket &socket)
 {
-    connect(&receiver, &UdpReceiver::received, this, &ClientSktUdp::report);
+    connect(&receiver, &UdpReceiver::received, this,
+            [this, &socket](const QHostAddress &from, quint16 fromPort, const char *data,
+                            qint32 len) { report(socket, from, fromPort, data, len); });
     connect(&receiver, &UdpReceiver::message, this, &ClientSkt::message);
     connect(&receiver, &UdpReceiver::dropped, this, &ClientSkt::dropped);
 }
@@ -303,6 +341,8 @@ void ClientSktUdp::sendDatagrams(QUdpSocket &socket, const QHostAddress &to, qui
     }
     emit countSend(static_cast<qint32>(size));
     dump(to, toPort, bytes.constData(), static_cast<qint32>(size), true, false);
+    reportTraffic(WireTraffic::Udp, localEnd(socket), {to, toPort}, true, bytes.constData(),
+                  static_cast<qint32>(size));
 }
 
 // The receivers report by themselves as datagrams come; this reports at once what waits.
@@ -312,10 +352,12 @@ void ClientSktUdp::newData()
     m_broadcastReceiver.reportWaiting();
 }
 
-void ClientSktUdp::report(const QHostAddress &from, quint16 fromPort, const char *data, qint32 len)
+void ClientSktUdp::report(const QUdpSocket &socket, const QHostAddress &from, quint16 fromPort,
+                          const char *data, qint32 len)
 {
     emit countRecv(len);
     dump(from, fromPort, data, len, false, false);
+    reportTraffic(WireTraffic::Udp, localEnd(socket), {from, fromPort}, false, data, len);
     emit newRecvData(peerAddressText(from), fromPort, data, len);
 }
 

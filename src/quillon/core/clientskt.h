@@ -1,6 +1,7 @@
 #pragma once
 
 #include "udpreceiver.h"
+#include "wiretraffic.h"
 
 #include <QHostAddress>
 #include <QObject>
@@ -48,10 +49,17 @@ signals:
     void countSend(qint32 bytes);
     // Received datagrams turned away before they were reported, for the form's count of losses.
     void dropped(quint64 datagrams);
+    // The bytes of each dump again, right after it, with both ends as the socket names them;
+    // and a TCP connection's start and end. For a capture and for the frames in the bytes.
+    void traffic(const WireTraffic &report);
 
 protected:
     void dump(const QHostAddress &peer, quint16 port, const char *data, qint32 len, bool outgoing,
               bool tcp);
+    void reportTraffic(WireTraffic::Kind kind, const CaptureEndpoint &local,
+                       const CaptureEndpoint &peer, bool outgoing, const char *data = nullptr,
+                       qint32 len = 0);
+    static CaptureEndpoint localEnd(const QAbstractSocket &socket);
     void unplugOnSocketError(const QString &kind);
 
 private:
@@ -83,6 +91,7 @@ private slots:
 
 private:
     bool readPiece(QTcpSocket &source);
+    CaptureEndpoint peerEnd() const;
 };
 
 // A channel of datagrams. The channel socket talks to the plugged endpoint; the broadcast socket
@@ -113,8 +122,9 @@ private slots:
 
 private:
     bool bindChannelSocket(quint16 localPort);
-    void listen(UdpReceiver &receiver);
-    void report(const QHostAddress &from, quint16 fromPort, const char *data, qint32 len);
+    void listen(UdpReceiver &receiver, const QUdpSocket &socket);
+    void report(const QUdpSocket &socket, const QHostAddress &from, quint16 fromPort,
+                const char *data, qint32 len);
     void sendDatagrams(QUdpSocket &socket, const QHostAddress &to, quint16 toPort,
                        const QByteArray &bytes);
 

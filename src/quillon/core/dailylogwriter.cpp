@@ -2,36 +2,24 @@
 // open.
 #include "dailylogwriter.h"
 
-#include "reportbatch.h"
 #include "settings.h"
 #include "trace.h"
-
-#include <utility>
 
 DailyLogWriter::DailyLogWriter(QObject *parent)
     : DailyLogWriter(defaultBound, parent)
 {
 }
 
-DailyLogWriter::DailyLogWriter(DailyLogThread::Bound bound, QObject *parent)
+DailyLogWriter::DailyLogWriter(FileThreadBase::Bound bound, QObject *parent)
     : QObject(parent)
-    , m_thread(std::make_unique<DailyLogThread>(bound))
+    , m_file(this, bound, flushMs, lcLogFile())
 {
-    connect(m_thread.get(), &DailyLogThread::message, this, &DailyLogWriter::message);
-    connect(m_thread.get(), &DailyLogThread::dumpsLost, this, &DailyLogWriter::dumpsLost);
+    connect(&m_file.thread(), &FileThreadBase::message, this, &DailyLogWriter::message);
+    connect(&m_file.thread(), &FileThreadBase::dumpsLost, this, &DailyLogWriter::dumpsLost);
 }
 
-// A disk that hangs must not hold the program's end for good: past the wait the thread is left
-// to finish, or not, on its own.
-DailyLogWriter::~DailyLogWriter()
-{
-    handOver();
-    if (!m_thread->finish(QDeadlineTimer(flushMs))) {
-        qCWarning(lcLogFile) << "daily log file still busy after" << flushMs << "ms; left behind";
-        m_thread->disconnect(this);
-        (void)m_thread.release();
-    }
-}
+// The file's hand-over writes what waits first, for flushMs at most.
+DailyLogWriter::~DailyLogWriter() = default;
 
 void DailyLogWriter::setFolder(const QString &folder)
 {
@@ -51,30 +39,17 @@ void DailyLogWriter::setClock(const Clock &clock)
 
 void DailyLogWriter::write(const LogEntry &entry, const QDate &day)
 {
-    queue(entry, day, false);
+    m_file.add({entry, day, folderPath(), false});
 }
 
 void DailyLogWriter::writeNotice(const LogEntry &entry, const QDate &day)
 {
-    queue(entry, day, true);
+    m_file.add({entry, day, folderPath(), true});
 }
 
 bool DailyLogWriter::flush(int msecs)
 {
-    handOver();
-    return m_thread->waitUntilWritten(QDeadlineTimer(msecs));
-}
-
-void DailyLogWriter::queue(const LogEntry &entry, const QDate &day, bool notice)
-{
-    m_waiting.push_back({entry, day, folderPath(), notice});
-    ReportBatch::defer(this, [this] { handOver(); });
-}
-
-void DailyLogWriter::handOver()
-{
-    if (!m_waiting.empty())
-        m_thread->hand(std::exchange(m_waiting, {}));
+    return m_file.flush(msecs);
 }
 
 // Read here, not on the file's thread: the settings are this thread's. The file asks for it only

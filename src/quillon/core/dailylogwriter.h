@@ -8,9 +8,6 @@
 #include <QObject>
 #include <QString>
 
-#include <memory>
-#include <vector>
-
 // Feeds the log's entries to the daily file in the settings folder, or in a folder below it.
 // The file is written on a thread of its own, in order; write() only hands the entry over.
 // Inside a report batch the entries wait for the batch to close and are handed over in one go.
@@ -24,11 +21,11 @@ class DailyLogWriter : public QObject
 public:
     using Clock = EntryClock::Clock;
 
-    static constexpr DailyLogThread::Bound defaultBound {32 * 1024 * 1024, 65536};
+    static constexpr FileThreadBase::Bound defaultBound {32 * 1024 * 1024, 65536};
     static constexpr int flushMs = 10000; // waited at most for what waits, on destruction too
 
     explicit DailyLogWriter(QObject *parent = nullptr);
-    explicit DailyLogWriter(DailyLogThread::Bound bound, QObject *parent = nullptr);
+    explicit DailyLogWriter(FileThreadBase::Bound bound, QObject *parent = nullptr);
     // Writes what waits first, for flushMs at most.
     ~DailyLogWriter() override;
 
@@ -50,6 +47,9 @@ public:
     // Waits until every entry so far is written or lost; false when msecs passed first.
     bool flush(int msecs = flushMs);
 
+    // The settings folder and the folder below it that the file goes in: the log folder.
+    QString folderPath();
+
 signals:
     // For the log: entries are being lost, and why; or they are written again, and how many were
     // lost. Emitted from the event loop.
@@ -58,13 +58,8 @@ signals:
     void dumpsLost(quint64 count);
 
 private:
-    void queue(const LogEntry &entry, const QDate &day, bool notice);
-    void handOver();
-    QString folderPath();
-
     QString m_folder;
     QString m_folderPath; // the settings folder and m_folder, made when first needed
     EntryClock m_clock;
-    std::unique_ptr<DailyLogThread> m_thread;
-    std::vector<DailyLogThread::Entry> m_waiting; // of the open batch
+    FileHandOver<DailyLogSink> m_file;
 };

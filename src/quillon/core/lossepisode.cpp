@@ -1,9 +1,13 @@
-// Counts the entries the daily file did not get and says when to tell the user.
+// Counts what a file did not get and says when to tell the user.
 #include "lossepisode.h"
 
 #include <QLocale>
 
 #include <utility>
+
+const LossEpisode::Wording LossEpisode::dailyLog {
+    QStringLiteral("daily log file"), QStringLiteral("entry"), QStringLiteral("entries"),
+    QStringLiteral("entries come faster than they can be written")};
 
 bool LossEpisode::lose(quint64 sequence)
 {
@@ -20,20 +24,20 @@ std::optional<quint64> LossEpisode::written(quint64 sequence)
     return std::exchange(m_lost, 0);
 }
 
-QString LossEpisode::openingText(const QString &path, const QString &reason)
+QString LossEpisode::openingText(const Wording &wording, const QString &path, const QString &reason)
 {
-    return QStringLiteral("daily log file %1: %2 \u2014 entries are not being written")
-        .arg(path, reason);
+    return QStringLiteral("%1 %2: %3 \u2014 %4 are not being written")
+        .arg(wording.file, path, reason, wording.items);
 }
 
 // The log's texts are English whatever the interface language, with grouped digits.
-QString LossEpisode::closingText(const QString &path, quint64 lost)
+QString LossEpisode::closingText(const Wording &wording, const QString &path, quint64 lost)
 {
     QLocale english = QLocale::c();
     english.setNumberOptions(QLocale::DefaultNumberOptions);
     const QString count = english.toString(static_cast<qulonglong>(lost));
-    return lost == 1
-        ? QStringLiteral("daily log file %1 written again; 1 entry was not written").arg(path)
-        : QStringLiteral("daily log file %1 written again; %2 entries were not written")
-              .arg(path, count);
+    return lost == 1 ? QStringLiteral("%1 %2 written again; 1 %3 was not written")
+                           .arg(wording.file, path, wording.item)
+                     : QStringLiteral("%1 %2 written again; %3 %4 were not written")
+                           .arg(wording.file, path, count, wording.items);
 }

@@ -1,0 +1,104 @@
+// Hands what the channels send and receive to the capture file's thread, which writes it.
+#include "capturewriter.h"
+
+#include "trace.h"
+
+#include <utility>
+
+namespace {
+
+constexpr qint64 itemOverhead = 160; // bytes an item costs beyond its payload
+
+} // namespace
+
+qint64 CaptureSink::cost(const Item &item)
+{
+    return itemOverhead + item.bytes.size() + item.folder.size() * qint64(sizeof(QChar));
+}
+
+QString CaptureSink::pathIn(const Item &item)
+{
+    return CaptureFile::pathIn(item.folder, item.time.date());
+}
+
+const LossEpisode::Wording &CaptureSink::wording()
+{
+    static const LossEpisode::Wording capture {
+        QStringLiteral("capture file"), QStringLiteral("packet"), QStringLiteral("packets"),
+        QStringLiteral("packets come faster than they can be written")};
+    return capture;
+}
+
+bool CaptureSink::write(const Item &item)
+{
+    m_file.setFolder(item.folder);
+    m_path = pathIn(item);
+    const bool sent = item.direction == CaptureDirection::Sent;
+    switch (item.kind) {
+    case WireTraffic::Udp:
+        m_file.writeUdp(item.time, sent ? item.local : item.peer, sent ? item.peer : item.local,
+                        item.bytes);
+        break;
+    case WireTraffic::Tcp:
+        m_file.writeTcp(item.time, item.local, item.peer, item.direction, item.bytes);
+        break;
+    case WireTraffic::TcpClosed:
+        m_file.closeTcp(item.time, item.local, item.peer);
+        break;
+    case WireTraffic::TcpOpened:
+        return true; // the file makes the handshake with the first bytes
+    }
+    return !m_file.failing();
+}
+
+CaptureWriter::CaptureWriter(QObject *parent, FileThreadBase::Bound bound)
+    : QObject(parent)
+    , m_file(this, bound, flushMs, lcLogFile())
+{
+    connect(&m_file.thread(), &FileThreadBase::message, this, &CaptureWriter::message);
+}
+
+// The file's hand-over writes what waits first, for flushMs at most.
+CaptureWriter::~CaptureWriter() = default;
+
+void CaptureWriter::record(const WireTraffic &traffic, const QDateTime &time)
+{
+    CaptureSink::Item next = item(traffic, time);
+    const bool unnamed = traffic.local.port == 0;
+    switch (traffic.kind) {
+    case WireTraffic::Tcp:
+        if (unnamed) {
+            m_unconnected.push_back(std::move(next));
+            return;
+        }
+        break;
+    case WireTraffic::TcpOpened:
+        for (CaptureSink::Item &early : std::exchange(m_unconnected, {})) {
+            early.local = traffic.local;
+            early.peer = traffic.peer;
+            m_file.add(std::move(early));
+        }
+        return;
+    case WireTraffic::TcpClosed:
+        m_unconnected.clear();
+        if (unnamed)
+            return;
+        break;
+    case WireTraffic::Udp:
+        break;
+    }
+    m_file.add(std::move(next));
+}
+
+bool CaptureWriter::flush(int msecs)
+{
+    return m_file.flush(msecs);
+}
+
+// The bytes are copied: the report's pointer dies with its delivery.
+CaptureSink::Item CaptureWriter::item(const WireTraffic &traffic, const QDateTime &time) const
+{
+    return {time,          traffic.kind, traffic.direction,
+            traffic.local, traffic.peer, QByteArray(traffic.data, traffic.len),
+            m_folder};
+}

@@ -1,0 +1,88 @@
+#pragma once
+
+#include "capturefile.h"
+#include "filethread.h"
+#include "wiretraffic.h"
+
+#include <QDateTime>
+#include <QObject>
+
+#include <vector>
+
+// The capture as its own thread writes it: each packet into the file of its day, in the folder
+// it was recorded for. The file is closed after each pass over what waited, so that it can be
+// read, moved or deleted between passes.
+class CaptureSink
+{
+public:
+    struct Item
+    {
+        QDateTime time;
+        WireTraffic::Kind kind = WireTraffic::Udp;
+        CaptureDirection direction = CaptureDirection::Sent;
+        CaptureEndpoint local;
+        CaptureEndpoint peer;
+        QByteArray bytes;
+        QString folder;
+    };
+
+    CaptureSink() = default;
+    Q_DISABLE_COPY_MOVE(CaptureSink)
+
+    static qint64 cost(const Item &item);
+    static bool isNotice(const Item &) { return false; }
+    // The dropped count is the daily file's: a datagram lost to both would count twice.
+    static bool isDump(const Item &) { return false; }
+    static QString pathIn(const Item &item);
+    static const LossEpisode::Wording &wording();
+
+    bool write(const Item &item);
+    void endRun() { m_file.close(); }
+    QString fileName() const { return m_path; }
+    QString error() const { return m_file.reason(); }
+
+private:
+    CaptureFile m_file {QString()};
+    QString m_path; // of the item being written
+};
+
+// Records what the channels send and receive into the day's capture file in the log folder,
+// written on a thread of its own, in order; record() only hands the packet over. Inside a report
+// batch the packets wait for the batch to close and are handed over in one go. What waits is
+// bounded; packets lost there or at the file are said once when the loss starts and once when
+// writing works again.
+class CaptureWriter : public QObject
+{
+    Q_OBJECT
+
+public:
+    static constexpr FileThreadBase::Bound defaultBound {32 * 1024 * 1024, 65536};
+    static constexpr int flushMs = 10000; // waited at most for what waits, on destruction too
+
+    explicit CaptureWriter(QObject *parent = nullptr, FileThreadBase::Bound bound = defaultBound);
+    ~CaptureWriter() override;
+
+    // The log folder, as an absolute path.
+    void setFolder(const QString &folder) { m_folder = folder; }
+    QString folder() const { return m_folder; }
+    QString path(const QDate &day) const { return CaptureFile::pathIn(m_folder, day); }
+
+    // One report of a channel, stamped with time (its log entry's). Bytes written before the
+    // connection names its local end wait for the report that it is up, and are dropped when it
+    // closes without.
+    void record(const WireTraffic &traffic, const QDateTime &time);
+    // Waits until every packet so far is written or lost; false when msecs passed first.
+    bool flush(int msecs = flushMs);
+
+signals:
+    // For the log: packets are being lost, and why; or they are written again. Emitted from the
+    // event loop.
+    void message(const QString &text);
+
+private:
+    CaptureSink::Item item(const WireTraffic &traffic, const QDateTime &time) const;
+
+    QString m_folder;
+    FileHandOver<CaptureSink> m_file;
+    std::vector<CaptureSink::Item> m_unconnected; // sent before the connection was up
+};
