@@ -369,6 +369,25 @@
     </message>
 </context>
 <context>
+    <name>FrameTips</name>
+    <message>
+        <source>校验正确</source>
+        <translation>check ok</translation>
+    </message>
+    <message>
+        <source>校验 %1, 应为 %2</source>
+        <translation>check %1, expected %2</translation>
+    </message>
+    <message>
+        <source>通道 %1, 长度 %2, %3: %4</source>
+        <translation>channel %1, length %2, %3: %4</translation>
+    </message>
+    <message>
+        <source>另有 %1 帧</source>
+        <translation>%1 more frames</translation>
+    </message>
+</context>
+<context>
     <name>HelpForm</name>
     <message>
         <source>&lt;!DOCTYPE HTML PUBLIC &quot;-//W3C//DTD HTML 4.0//EN&quot; &quot;http://www.w3.org/TR/REC-html40/strict.dtd&quot;&gt;
@@ -778,6 +797,41 @@ p, li { white-space: pre-wrap; }
     <message>
         <source>Select All</source>
         <translation>Select All</translation>
+    </message>
+</context>
+<context>
+    <name>LogFilesButton</name>
+    <message>
+        <source>写日志文件</source>
+        <translation>Write log file</translation>
+    </message>
+    <message>
+        <source>记录抓包</source>
+        <translation>Record capture</translation>
+    </message>
+    <message>
+        <source>打开日志文件夹</source>
+        <translation>Open log folder</translation>
+    </message>
+    <message>
+        <source>日志文件: %1</source>
+        <translation>Log file: %1</translation>
+    </message>
+    <message>
+        <source>抓包文件: %1</source>
+        <translation>Capture file: %1</translation>
+    </message>
+    <message>
+        <source>开</source>
+        <translation>on</translation>
+    </message>
+    <message>
+        <source>关</source>
+        <translation>off</translation>
+    </message>
+    <message>
+        <source>日志: %1  抓包: %2</source>
+        <translation>Log: %1  Capture: %2</translation>
     </message>
 </context>
 <context>

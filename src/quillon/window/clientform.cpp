@@ -1,15 +1,18 @@
 // The workbench page: its wiring, the client channel's life, and what goes on the wire.
 #include "clientform.h"
 
+#include "capturewriter.h"
 #include "clientskt.h"
 #include "codec.h"
 #include "connectioncontrols.h"
 #include "devicefinder.h"
 #include "framing.h"
+#include "logfilesbutton.h"
 #include "trace.h"
 #include "ui_clientform.h"
 
 #include <QHostAddress>
+#include <QShortcut>
 
 #include <mutex>
 #include <utility>
@@ -36,7 +39,9 @@ quint8 channelMode(Framing framing)
 ClientForm::ClientForm(QWidget *parent, Qt::WindowFlags flags)
     : BaseForm(parent, flags)
     , m_ui(std::make_unique<Ui::ClientForm>())
+    , m_capture(new CaptureWriter(this))
 {
+    m_capture->setObjectName(QStringLiteral("captureWriter"));
     m_ui->setupUi(this);
     m_controls = std::make_unique<ConnectionControls>(*m_ui);
     m_panel = std::make_unique<DevicePanel>(*m_ui, [this](const QString &call) {
@@ -71,6 +76,7 @@ bool ClientForm::wireWidgets()
     // Writing the daily log file stays reachable through Ctrl+W.
     m_ui->chkLog->hide();
     setupOutput(m_ui->chkLog, m_ui->btnClear, m_ui->treeOutput, m_ui->txtOutput);
+    addLogFilesButton();
     QLineEdit *const edits[] = {m_ui->edtBuf0, m_ui->edtBuf1, m_ui->edtBuf2, m_ui->edtBuf3};
     QAbstractButton *const buttons[]
         = {m_ui->btnSend0, m_ui->btnSend1, m_ui->btnSend2, m_ui->btnSend3};
@@ -130,6 +136,42 @@ void ClientForm::connectPanel()
         connect(button, &QAbstractButton::clicked, this, slot);
 }
 
+// At the end of the counters' row. Ctrl+Shift+W records, beside Ctrl+W for the daily file.
+void ClientForm::addLogFilesButton()
+{
+    DailyLogWriter &log = logger().fileWriter();
+    m_filesButton = new LogFilesButton(
+        m_ui->chkLog,
+        {[&log] { return log.folderPath(); },
+         [&log] { return DailyLogFile::pathIn(log.folderPath(), log.now().date()); },
+         [&log] { return CaptureFile::pathIn(log.folderPath(), log.now().date()); }},
+        this);
+    m_ui->layout2->addWidget(m_filesButton);
+    connect(m_filesButton->recordAction(), &QAction::toggled, this, &ClientForm::record);
+    auto *recordKey = new QShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_W), this);
+    connect(recordKey, &QShortcut::activated, m_filesButton->recordAction(), &QAction::trigger);
+    connect(m_capture, &CaptureWriter::message, this,
+            QOverload<const QString &>::of(&ClientForm::output));
+}
+
+// The capture goes where the daily file does, in the folder of the moment it starts.
+void ClientForm::record(bool on)
+{
+    qCDebug(lcForm) << "record capture" << on;
+    if (on)
+        m_capture->setFolder(logger().fileWriter().folderPath());
+}
+
+void ClientForm::takeTraffic(const WireTraffic &traffic)
+{
+    if (traffic.carriesBytes())
+        logger().setLastDumpTip(m_frameTips.tip(traffic));
+    if (m_filesButton->isRecording())
+        m_capture->record(traffic,
+                          traffic.carriesBytes() ? logger().lastDumpTime()
+                                                 : logger().fileWriter().now());
+}
+
 // The TCP or UDP toggle was clicked.
 void ClientForm::trigger(bool checked)
 {
@@ -178,6 +220,7 @@ bool ClientForm::openChannel(bool tcp)
         else
             opened = new ClientSktUdp;
         channel = opened;
+        m_frameTips.reset();
         connect(opened, &ClientSkt::unpluged, this, &ClientForm::unpluged);
         relayReports(opened);
     }
@@ -297,6 +340,7 @@ void ClientForm::relayReports(ClientSkt *source)
     connect(source, &ClientSkt::countRecv, this, &ClientForm::countRecv);
     connect(source, &ClientSkt::countSend, this, &ClientForm::countSend);
     connect(source, &ClientSkt::dropped, this, &ClientForm::countDropped);
+    connect(source, &ClientSkt::traffic, this, &ClientForm::takeTraffic);
 }
 
 // "ToNote": the whole log, every entry followed by its children, one per line.

@@ -5,11 +5,15 @@
 #include "devicecalls.h"
 #include "devicepanel.h"
 #include "devicesearch.h"
+#include "frametips.h"
 
 #include <memory>
 
+class CaptureWriter;
 class ClientSkt;
 class ConnectionControls;
+class LogFilesButton;
+struct WireTraffic;
 class DeviceFinder;
 enum class Framing;
 
@@ -92,6 +96,11 @@ private:
     Framing framing(const QString &encoding) const;
     void createBroadcastChannel();
     void relayReports(ClientSkt *source);
+    void addLogFilesButton();
+    void record(bool on);
+    // A channel's bytes on the wire: into the capture while it records, and their frames into
+    // the tool tip of the dump just logged.
+    void takeTraffic(const WireTraffic &traffic);
 
     // The finder and its broadcast channel, made by the first broadcast.
     std::unique_ptr<DeviceFinder> m_finder;
@@ -102,5 +111,8 @@ private:
     std::unique_ptr<DevicePanel> m_panel;
     std::unique_ptr<DeviceSearch> m_search;
     std::unique_ptr<AutoSender> m_autoSender;
+    CaptureWriter *m_capture; // a child: it writes what waits once the page is gone
+    LogFilesButton *m_filesButton = nullptr; // in the counters' row
+    FrameTips m_frameTips; // of the client channel's connection
     bool wrapJson = false;
 };

@@ -29,6 +29,14 @@ const QString stampFormat = QStringLiteral("HH:mm:ss.zzz ");
 // Once a text larger than a dump's bytes has been freed (a file entry, the detail view), glibc
 // takes such bytes from its heap instead of mapping them, and keeps what a clear frees there
 // whenever a later allocation, such as a counter's text, sits above it.
+// A dump's header and its payload row show the same tip.
+void setTip(QTreeWidgetItem *header, const QString &tip)
+{
+    header->setToolTip(0, tip);
+    for (int i = 0; i < header->childCount(); ++i)
+        header->child(i)->setToolTip(0, tip);
+}
+
 void giveBackFreedMemory()
 {
 #ifdef __GLIBC__
@@ -102,6 +110,7 @@ void Logger::dropBinding()
 void Logger::clear()
 {
     m_lastDump.reset();
+    m_lastIsShownDump = false;
     // The rows an open batch holds back go with the list; its file entries stay due.
     m_rows.clear();
     m_staleRows = 0;
@@ -158,6 +167,7 @@ void Logger::takeMessage(const QString &info, bool fileNotice)
 void Logger::output(const QString &title, const char *buf, quint32 len)
 {
     const QDateTime now = m_fileWriter.now();
+    m_lastDumpTime = now;
     const QString lead = now.toString(stampFormat) + title + QLatin1String(" <")
         + QString::number(len) + QLatin1String("> ");
     take(LogEntry::dump(lead, buf, len), now.date());
@@ -168,10 +178,11 @@ void Logger::output(const QString &title, const char *buf, quint32 len)
 void Logger::take(const LogEntry &entry, const QDate &day, bool fileNotice)
 {
     const bool shown = bound() && !(m_noRecv && entry.textMarksReceived());
+    m_lastIsShownDump = shown && entry.isDump();
     if (shown) {
         const bool payloadShown = entry.isDump() && !(m_noRecv && entry.payloadMarksReceived());
         m_lastDump = payloadShown ? std::make_optional(entry) : std::nullopt;
-        queueRow({entry, payloadShown});
+        queueRow({entry, payloadShown, QString()});
     }
     // Scrolling lays the whole list out again: a flood of entries shares one scroll. A hidden
     // message asks for it as a shown entry does; a hidden dump leaves the list alone.
@@ -207,6 +218,8 @@ void Logger::showRows()
         auto *item = new LogEntryItem(row.entry, LogEntryItem::Text);
         if (row.payloadShown)
             item->addChild(new LogEntryItem(row.entry, LogEntryItem::Payload));
+        if (!row.tip.isEmpty())
+            setTip(item, row.tip);
         items << item;
     }
     if (!items.isEmpty()) {
@@ -216,6 +229,17 @@ void Logger::showRows()
     }
     if (m_staleRows > 0)
         m_list->model()->removeRows(0, std::exchange(m_staleRows, 0));
+}
+
+// The newest dump's row waits for its batch to close, or is the list's last.
+void Logger::setLastDumpTip(const QString &tip)
+{
+    if (!m_lastIsShownDump)
+        return;
+    if (!m_rows.empty())
+        m_rows.back().tip = tip;
+    else if (m_list->topLevelItemCount() > 0)
+        setTip(m_list->topLevelItem(m_list->topLevelItemCount() - 1), tip);
 }
 
 void Logger::scrollToBottomIfAuto()

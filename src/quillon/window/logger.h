@@ -4,6 +4,7 @@
 #include "logentry.h"
 #include "logmenus.h"
 
+#include <QDateTime>
 #include <QObject>
 #include <QString>
 #include <QTimer>
@@ -39,6 +40,12 @@ public:
     // Where the entries go while the "Write log" box is ticked.
     DailyLogWriter &fileWriter() { return m_fileWriter; }
 
+    // The time stamp of the newest dump, which its bytes share wherever else they go.
+    QDateTime lastDumpTime() const { return m_lastDumpTime; }
+    // A tool tip for the newest entry's rows, when it is a dump that the list shows; the entry's
+    // texts stay as they are.
+    void setLastDumpTip(const QString &tip);
+
     // Shows the newest entry in the detail view as its header, separator and payload, when the
     // newest entry is a dump shown with its payload; otherwise leaves the detail view alone.
     void showLastDump(const QString &separator);
@@ -69,6 +76,7 @@ private:
     {
         LogEntry entry;
         bool payloadShown = false; // a dump's child
+        QString tip;
     };
     bool bound() const;
     void dropBinding();
@@ -94,4 +102,6 @@ private:
     // The newest top-level entry, while it is a dump with its payload shown; kept so that the
     // form can show it without reading the list back.
     std::optional<LogEntry> m_lastDump;
+    QDateTime m_lastDumpTime;
+    bool m_lastIsShownDump = false; // the newest entry taken is a dump with a row
 };

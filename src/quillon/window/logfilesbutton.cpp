@@ -1,0 +1,77 @@
+// The button that shows and switches the daily log file and the capture.
+#include "logfilesbutton.h"
+
+#include <QAbstractButton>
+#include <QDesktopServices>
+#include <QDir>
+#include <QEvent>
+#include <QMenu>
+#include <QUrl>
+
+#include <utility>
+
+LogFilesButton::LogFilesButton(QAbstractButton *writeLogBox, Paths paths, QWidget *parent)
+    : QToolButton(parent)
+    , m_writeLogBox(writeLogBox)
+    , m_paths(std::move(paths))
+{
+    setObjectName(QStringLiteral("logFilesBtn"));
+    setPopupMode(QToolButton::InstantPopup);
+    auto *menu = new QMenu(this);
+    m_writeLog = menu->addAction(tr("写日志文件"));
+    m_writeLog->setObjectName(QStringLiteral("writeLogFile"));
+    m_writeLog->setCheckable(true);
+    m_writeLog->setChecked(m_writeLogBox->isChecked());
+    m_record = menu->addAction(tr("记录抓包"));
+    m_record->setObjectName(QStringLiteral("recordCapture"));
+    m_record->setCheckable(true);
+    menu->addSeparator();
+    m_openFolder = menu->addAction(tr("打开日志文件夹"));
+    m_openFolder->setObjectName(QStringLiteral("openLogFolder"));
+    setMenu(menu);
+
+    connect(m_writeLog, &QAction::triggered, m_writeLogBox, &QAbstractButton::click);
+    connect(m_writeLogBox, &QAbstractButton::toggled, this, [this](bool on) {
+        m_writeLog->setChecked(on);
+        showState();
+    });
+    connect(m_record, &QAction::toggled, this, &LogFilesButton::showState);
+    connect(m_openFolder, &QAction::triggered, this, &LogFilesButton::openFolder);
+    showState();
+}
+
+bool LogFilesButton::isRecording() const
+{
+    return m_record->isChecked();
+}
+
+bool LogFilesButton::event(QEvent *event)
+{
+    if (event->type() == QEvent::ToolTip)
+        showPaths();
+    return QToolButton::event(event);
+}
+
+void LogFilesButton::showPaths()
+{
+    setToolTip(tr("日志文件: %1").arg(QDir::toNativeSeparators(m_paths.logFile()))
+               + QLatin1Char('\n')
+               + tr("抓包文件: %1").arg(QDir::toNativeSeparators(m_paths.captureFile())));
+}
+
+void LogFilesButton::showState()
+{
+    const QString on = tr("开");
+    const QString off = tr("关");
+    setText(tr("日志: %1  抓包: %2")
+                .arg(m_writeLogBox->isChecked() ? on : off, m_record->isChecked() ? on : off));
+    showPaths();
+}
+
+// The folder is made when missing, so that there is something to open.
+void LogFilesButton::openFolder()
+{
+    const QString folder = m_paths.folder();
+    QDir().mkpath(folder);
+    QDesktopServices::openUrl(QUrl::fromLocalFile(folder));
+}
