@@ -3,6 +3,7 @@
 #include "floodmeter.h"
 
 #include <QAbstractButton>
+#include <QAction>
 #include <QApplication>
 #include <QComboBox>
 #include <QDialog>
@@ -106,6 +107,8 @@ QString FloodMeter::run(const QString &command)
     }
     if (const std::optional<QString> answer = windows(verb))
         return *answer;
+    if (verb == QLatin1String("checkaction"))
+        return checkAction(command.section(QLatin1Char(' '), 1, 1));
     const QString name = command.section(QLatin1Char(' '), 1, 1);
     QWidget *widget = find(name);
     if (!widget)
@@ -262,6 +265,19 @@ QString FloodMeter::report() const
         .arg(percentileMs(m_lateNs, 0.5), 0, 'f', 2)
         .arg(percentileMs(m_lateNs, 0.95), 0, 'f', 2)
         .arg(maxNs / nsPerMs, 0, 'f', 2);
+}
+
+// Ticks a checkable action of a menu, as choosing it from the menu would.
+QString FloodMeter::checkAction(const QString &name)
+{
+    for (const QWidget *widget : QApplication::allWidgets()) {
+        if (auto *action = widget->findChild<QAction *>(name, Qt::FindDirectChildrenOnly)) {
+            if (!action->isChecked())
+                action->trigger();
+            return QStringLiteral("ok");
+        }
+    }
+    return QStringLiteral("missing ") + name;
 }
 
 QWidget *FloodMeter::find(const QString &name)

@@ -60,6 +60,7 @@ private:
     QString watch(const QString &text);
     QString report() const;
     void tick();
+    static QString checkAction(const QString &name);
     static QWidget *find(const QString &name);
 
     QTcpServer m_server;
