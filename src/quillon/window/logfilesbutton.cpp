@@ -17,6 +17,7 @@ LogFilesButton::LogFilesButton(QAbstractButton *writeLogBox, Paths paths, QWidge
 {
     setObjectName(QStringLiteral("logFilesBtn"));
     setPopupMode(QToolButton::InstantPopup);
+    setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
     auto *menu = new QMenu(this);
     m_writeLog = menu->addAction(tr("写日志文件"));
     m_writeLog->setObjectName(QStringLiteral("writeLogFile"));
@@ -43,6 +44,11 @@ LogFilesButton::LogFilesButton(QAbstractButton *writeLogBox, Paths paths, QWidge
 bool LogFilesButton::isRecording() const
 {
     return m_record->isChecked();
+}
+
+QSize LogFilesButton::minimumSizeHint() const
+{
+    return {fontMetrics().height() * 2, QToolButton::minimumSizeHint().height()};
 }
 
 bool LogFilesButton::event(QEvent *event)

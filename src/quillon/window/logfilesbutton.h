@@ -29,6 +29,9 @@ public:
     QAction *recordAction() const { return m_record; }
     bool isRecording() const;
 
+    // It gives way to the counters beside it: growing numbers never widen the window.
+    QSize minimumSizeHint() const override;
+
 protected:
     // The paths are those of the day the tip is shown.
     bool event(QEvent *event) override;

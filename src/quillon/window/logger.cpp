@@ -26,9 +26,6 @@ constexpr int trimCount = 30; // oldest top-level entries removed at once
 
 const QString stampFormat = QStringLiteral("HH:mm:ss.zzz ");
 
-// Once a text larger than a dump's bytes has been freed (a file entry, the detail view), glibc
-// takes such bytes from its heap instead of mapping them, and keeps what a clear frees there
-// whenever a later allocation, such as a counter's text, sits above it.
 // A dump's header and its payload row show the same tip.
 void setTip(QTreeWidgetItem *header, const QString &tip)
 {
@@ -37,6 +34,9 @@ void setTip(QTreeWidgetItem *header, const QString &tip)
         header->child(i)->setToolTip(0, tip);
 }
 
+// Once a text larger than a dump's bytes has been freed (a file entry, the detail view), glibc
+// takes such bytes from its heap instead of mapping them, and keeps what a clear frees there
+// whenever a later allocation, such as a counter's text, sits above it.
 void giveBackFreedMemory()
 {
 #ifdef __GLIBC__
