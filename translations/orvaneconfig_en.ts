@@ -43,6 +43,10 @@
         <source>不是IPv4地址</source>
         <translation>not an IPv4 address</translation>
     </message>
+    <message>
+        <source>此UUID从多个地址应答: %1</source>
+        <translation>This UUID answered from more than one address: %1</translation>
+    </message>
 </context>
 <context>
     <name>n2cform</name>
