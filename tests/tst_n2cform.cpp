@@ -1426,13 +1426,13 @@ void TestN2CForm::twinShowsEveryAddress()
     QTRY_COMPARE(label("ipLabel")->text(), "127.0.0.1");
     QCOMPARE(uuidItems(), QStringList {firstUuid});
     QCOMPARE(combo("baudBox")->currentText(), "19200");
-    QCOMPARE(label("twinLabel")->text(), "此UUID从多个地址应答: 198.51.100.2, 127.0.0.1");
+    QCOMPARE(label("twinLabel")->text(), "此UUID的应答地址: 198.51.100.2, 127.0.0.1");
     QCOMPARE(label("twinLabel")->textFormat(), Qt::PlainText);
 
     // Again from the first: the record moves back, the addresses keep their order.
     queryTyped(converterAddress);
     QTRY_COMPARE(label("ipLabel")->text(), converterAddress);
-    QCOMPARE(label("twinLabel")->text(), "此UUID从多个地址应答: 198.51.100.2, 127.0.0.1");
+    QCOMPARE(label("twinLabel")->text(), "此UUID的应答地址: 198.51.100.2, 127.0.0.1");
 
     inject(infoAnswer({{"uuid", "other"}}));
     QTRY_COMPARE(uuidItems(), (QStringList {firstUuid, "other"}));

@@ -44,8 +44,8 @@
         <translation>not an IPv4 address</translation>
     </message>
     <message>
-        <source>此UUID从多个地址应答: %1</source>
-        <translation>This UUID answered from more than one address: %1</translation>
+        <source>此UUID的应答地址: %1</source>
+        <translation>UUID answered from: %1</translation>
     </message>
 </context>
 <context>

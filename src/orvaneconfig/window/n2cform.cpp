@@ -248,7 +248,7 @@ void N2CForm::showTwin()
     const QStringList addresses = m_answeredFrom.of(currentUuid());
     m_twinLine->setText(
         addresses.size() > 1
-            ? tr("此UUID从多个地址应答: %1").arg(addresses.join(QStringLiteral(", ")))
+            ? tr("此UUID的应答地址: %1").arg(addresses.join(QStringLiteral(", ")))
             : QString());
 }
 
