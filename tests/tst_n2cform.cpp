@@ -605,7 +605,8 @@ void TestN2CForm::listsAnswer()
     QTRY_VERIFY(!label("ipLabel")->text().isEmpty());
 
     QCOMPARE(uuidItems(), QStringList {uuid});
-    QVERIFY(combo("uuidBox")->view()->isVisible()); // a new converter pops the list open
+    // A new converter pops the list open, once the datagrams waiting are read.
+    QTRY_VERIFY(combo("uuidBox")->view()->isVisible());
     QCOMPARE(combo("uuidBox")->currentText(), uuid);
     QCOMPARE(label("macLabel")->text(), uuid);
     QCOMPARE(label("ipLabel")->text(), converterAddress);
