@@ -121,10 +121,16 @@ QString dumpText(const char *data, quint32 len)
     return text;
 }
 
+bool parsePort(const QString &text, quint16 &port)
+{
+    bool ok = false;
+    port = text.trimmed().toUShort(&ok, 10);
+    return ok;
+}
+
 bool parseEndpoint(const QString &addressText, const QString &portText, Endpoint &out)
 {
-    bool portOk = false;
-    out.port = portText.trimmed().toUShort(&portOk, 10);
+    const bool portOk = parsePort(portText, out.port);
     return portOk && out.address.setAddress(addressText.trimmed());
 }
 

@@ -43,6 +43,8 @@ struct Endpoint
     quint16 port = 0;
 };
 
+// A decimal port from 0 to 65535 as typed, blanks around it ignored.
+bool parsePort(const QString &text, quint16 &port);
 // An address and a decimal port as typed, blanks around them ignored; numeric addresses only,
 // host names are not resolved. The port is stored even when the address is refused.
 bool parseEndpoint(const QString &addressText, const QString &portText, Endpoint &out);
