@@ -116,6 +116,29 @@ QString dumpText(const char *data, quint32 len)
     return text;
 }
 
+QString dumpTitle(const QHostAddress &peer, quint16 port, bool outgoing, bool tcp)
+{
+    return QStringLiteral("[%4]%2:%3 %1")
+        .arg(outgoing ? QStringLiteral("<---") : QStringLiteral("--->"), peerAddressText(peer),
+             QString::number(port), tcp ? QStringLiteral("TCP") : QStringLiteral("UDP"));
+}
+
+bool readFrame(const QByteArray &bytes, QByteArray &payload)
+{
+    if (bytes.size() < frameOverhead || bytes.at(0) != '\x0F')
+        return false;
+    const int length = (static_cast<uchar>(bytes.at(2)) << 8) | static_cast<uchar>(bytes.at(3));
+    if (length != bytes.size())
+        return false;
+    char check = 0;
+    for (const char c : bytes)
+        check ^= c; // the check byte makes the whole frame's XOR zero
+    if (check != 0)
+        return false;
+    payload = bytes.mid(4, bytes.size() - frameOverhead);
+    return true;
+}
+
 bool parseEndpoint(const QString &addressText, const QString &portText, Endpoint &out)
 {
     bool portOk = false;
