@@ -37,7 +37,10 @@ deb)
 esac
 usr=$root/usr
 
-for file in bin/quillon bin/orvaneconfig bin/quillon-desktop share/orvane/en.lan \
+for file in bin/quillon bin/orvaneconfig bin/quillon-desktop bin/quillon-cli bin/orvaneconfig-cli \
+            share/man/man1/quillon.1.gz share/man/man1/quillon-desktop.1.gz \
+            share/man/man1/orvaneconfig.1.gz share/man/man1/quillon-cli.1.gz \
+            share/man/man1/orvaneconfig-cli.1.gz share/orvane/en.lan \
             share/orvane/orvaneconfig_en.lan \
             share/applications/com.orvane.Quillon.desktop \
             share/applications/com.orvane.OrvaneConfig.desktop \
@@ -51,6 +54,13 @@ for app in com.orvane.Quillon com.orvane.OrvaneConfig; do
         [[ $(file -b "$icon") == "PNG image data, $size x $size, 8-bit/color RGBA"* ]] \
             || fail "icon $icon"
     done
+done
+
+# The command-line programs run from there without a display, and their pages read.
+for program in quillon-cli orvaneconfig-cli; do
+    env -u QT_QPA_PLATFORM -u DISPLAY "$usr/bin/$program" --help | grep -q "^Usage: $program" \
+        || fail "$program --help"
+    zcat "$usr/share/man/man1/$program.1.gz" | grep -q "^.SH EXIT STATUS" || fail "$program page"
 done
 
 desktop-file-validate "$usr"/share/applications/*.desktop

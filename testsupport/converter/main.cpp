@@ -84,7 +84,7 @@ Options parseOptions(const QCoreApplication &app)
 void keepSettings(const QJsonObject &request, QJsonObject &record)
 {
     const QJsonObject arg = request.value(QStringLiteral("arg")).toObject();
-    for (const QString key : {QStringLiteral("baud"), QStringLiteral("pluginName")}) {
+    for (const QString &key : {QStringLiteral("baud"), QStringLiteral("pluginName")}) {
         if (arg.contains(key))
             record.insert(key, arg.value(key));
     }
