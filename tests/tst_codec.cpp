@@ -316,25 +316,25 @@ void TestCodec::readFrame()
 
 void TestCodec::dumpTitle_data()
 {
-    QTest::addColumn<QHostAddress>("peer");
+    QTest::addColumn<QString>("peer");
     QTest::addColumn<bool>("outgoing");
     QTest::addColumn<bool>("tcp");
     QTest::addColumn<QString>("title");
 
-    QTest::newRow("sent by TCP") << QHostAddress("192.168.1.20") << true << true
+    QTest::newRow("sent by TCP") << "192.168.1.20" << true << true
                                  << "[TCP]192.168.1.20:10081 <---";
-    QTest::newRow("received by UDP, mapped") << QHostAddress("::ffff:192.168.1.20") << false
+    QTest::newRow("received by UDP, mapped") << "::ffff:192.168.1.20" << false
                                              << false << "[UDP]192.168.1.20:10081 --->";
 }
 
 void TestCodec::dumpTitle()
 {
-    QFETCH(QHostAddress, peer);
+    QFETCH(QString, peer);
     QFETCH(bool, outgoing);
     QFETCH(bool, tcp);
     QFETCH(QString, title);
 
-    QCOMPARE(::dumpTitle(peer, 10081, outgoing, tcp), title);
+    QCOMPARE(::dumpTitle(QHostAddress(peer), 10081, outgoing, tcp), title);
 }
 
 QTEST_GUILESS_MAIN(TestCodec)

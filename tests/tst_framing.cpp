@@ -1,5 +1,6 @@
 // The framing choice: which encoding texts and settings put a buffer in the device frame.
 #include "clientskt.h"
+#include "codec.h"
 #include "framing.h"
 
 #include <QtTest>

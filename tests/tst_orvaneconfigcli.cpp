@@ -136,12 +136,13 @@ void TestOrvaneConfigCli::listShowAndSet()
     QVERIFY2(set.status == 0, set.err.constData());
     QCOMPARE(set.outLines(), (QList<QByteArray> {"n2c.set acknowledged by 198.51.100.2",
                                                  "198.51.100.2 reports baud 115200, mode OvTcp485"}));
-    QVERIFY(requests(converter).contains(setRequest(115200, "OvTcp485")));
+    // The converter's report of a datagram may come after its answer.
+    QTRY_VERIFY(requests(converter).contains(setRequest(115200, "OvTcp485")));
 
     // By its address, the mode alone: the baud goes as the converter now reports it.
     const CliRun again = runCli(program, {"set", nearAddress, "--mode", "Net485", "--wait", wait});
     QCOMPARE(again.status, 0);
-    QVERIFY(requests(converter).contains(setRequest(115200, "Net485")));
+    QTRY_VERIFY(requests(converter).contains(setRequest(115200, "Net485")));
 }
 
 void TestOrvaneConfigCli::commandsAndTheirAcknowledgements_data()
@@ -177,7 +178,7 @@ void TestOrvaneConfigCli::commandsAndTheirAcknowledgements()
         const CliRun run = runCli(program, arguments + QStringList {"--wait", wait});
         QVERIFY2(run.status == 0, run.err.constData());
         QCOMPARE(run.outLines(), QList<QByteArray> {acknowledgement.toUtf8()});
-        QCOMPARE(requests(converter).last(), request);
+        QTRY_VERIFY(requests(converter).contains(request));
     }
     Converter silent({"--acks", "0"});
     QVERIFY(started(silent));
@@ -252,7 +253,7 @@ void TestOrvaneConfigCli::siteByCsv()
     QCOMPARE(results.size(), 5);
     QCOMPARE(QStringList(results.values()).count("already so"), 2); // near and routed
 
-    QVERIFY(requests(second).contains(setRequest(19200, "OvUdp485")));
+    QTRY_VERIFY(requests(second).contains(setRequest(19200, "OvUdp485")));
     for (const Converter *unchanged : {&near, &routed}) {
         for (const QByteArray &request : requests(*unchanged))
             QVERIFY2(!request.contains("n2c.set"), request.constData());
@@ -278,7 +279,7 @@ void TestOrvaneConfigCli::sameUuidAtTwoAddresses()
     const CliRun byAddress
         = runCli(program, {"set", secondAddress, "--baud", "4800", "--wait", wait});
     QCOMPARE(byAddress.status, 0);
-    QVERIFY(requests(second).contains(setRequest(4800, "OvTcp485")));
+    QTRY_VERIFY(requests(second).contains(setRequest(4800, "OvTcp485")));
 }
 
 QTEST_GUILESS_MAIN(TestOrvaneConfigCli)

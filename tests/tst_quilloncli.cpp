@@ -154,7 +154,7 @@ void TestQuillonCli::malformedBufferSendsNothing()
 {
     if (!hasPeerHost())
         QSKIP(isolatedOnly);
-    for (const QString &mode : {"--tcp", "--udp"}) {
+    for (const char *mode : {"--tcp", "--udp"}) {
         const CliRun run = runCli(program, {"send", endpoint(deviceTcpPort), mode, "é[G]"});
         QCOMPARE(run.status, 2);
         QCOMPARE(run.errorLine(), "quillon-cli: bad data format to send: ERROR[3]");
@@ -176,7 +176,7 @@ void TestQuillonCli::search()
     const QJsonObject found = QJsonDocument::fromJson(run.outLines().first()).object();
     QCOMPARE(found.value("address").toString(), device);
     QCOMPARE(found.value("hex").toString(), "ef00ef");
-    QVERIFY(timesGot("udp", QByteArray::fromHex("ce00ce")) >= 1);
+    QTRY_VERIFY(timesGot("udp", QByteArray::fromHex("ce00ce")) >= 1); // its report may come later
 }
 
 void TestQuillonCli::send_data()
@@ -240,7 +240,7 @@ void TestQuillonCli::send()
     const CliRun run = runCli(program, arguments);
     QVERIFY2(run.status == 0, run.err.constData());
     QTRY_COMPARE(timesGot(kind, wire), before + times);
-    const QByteArray sentDump = ' ' + QByteArray::number(wire.size()) + "> ";
+    const QByteArray sentDump = " <--- <" + QByteArray::number(wire.size()) + "> ";
     QVERIFY2(run.out.contains(sentDump), run.out.constData());
 }
 
@@ -293,7 +293,8 @@ void TestQuillonCli::call_data()
         << prefixed(framed(volume, 5)) << QString::fromLatin1(answerText);
     QTest::newRow("udp: an answer that is no frame shows as bytes")
         << QStringList {"call", "--udp", endpoint(deviceUdpPort), "player.info"} << framed(info, 0)
-        << prefixed(framed(answerText, 1)).toHex(' ').toUpper().prepend('[').append(" ]");
+        << QString::fromLatin1(
+               prefixed(framed(answerText, 1)).toHex(' ').toUpper().prepend('[').append(" ]"));
 }
 
 // A call goes as the panel sends it; the answer is printed out of its frame.
@@ -310,7 +311,7 @@ void TestQuillonCli::call()
     const CliRun run = runCli(program, arguments);
     QVERIFY2(run.status == 0, run.err.constData());
     QCOMPARE(run.outLines(), QList<QByteArray> {answer.toUtf8()});
-    QCOMPARE(timesGot(kind, wire), before + 1);
+    QTRY_COMPARE(timesGot(kind, wire), before + 1); // its report may come after its answer
 }
 
 // What listen writes to the daily file is what the window's log writes for the same datagrams
@@ -329,8 +330,8 @@ void TestQuillonCli::listenWritesTheWindowsDailyFile()
     startCli(listener, program,
              {"listen", "--udp", QString::number(port), "--count",
               QString::number(datagrams.size()), "--log-dir", cliFolder.path(), "--json"});
-    QVERIFY(listener.waitForReadyReadStandardError(10000));
-    QVERIFY(listener.readAllStandardError().contains("listening on UDP port"));
+    QByteArray said;
+    QTRY_VERIFY((said += listener.readAllStandardError()).contains("listening on UDP port"));
     for (const QByteArray &datagram : datagrams) {
         QCOMPARE(sender.writeDatagram(datagram, QHostAddress::LocalHost, port), datagram.size());
         QTest::qWait(20);
@@ -399,8 +400,8 @@ void TestQuillonCli::listenEnds()
     const quint16 port = 20292;
     QProcess listener;
     startCli(listener, program, QStringList {"listen", "--udp", QString::number(port)} + arguments);
-    QVERIFY(listener.waitForReadyReadStandardError(10000));
-    listener.readAllStandardError();
+    QByteArray said;
+    QTRY_VERIFY((said += listener.readAllStandardError()).contains("listening on UDP port"));
     QUdpSocket sender;
     QCOMPARE(sender.writeDatagram("one", QHostAddress::LocalHost, port), 3);
     QTRY_VERIFY(listener.bytesAvailable() > 0);
