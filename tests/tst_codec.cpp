@@ -293,8 +293,8 @@ void TestCodec::readFrame_data()
     const QByteArray call = R"({"call":"player.info"})";
     QTest::newRow("a call") << ::buildFrame(call, 23) << true << call;
     QTest::newRow("empty payload") << QByteArray::fromHex("0f0000050a") << true << QByteArray();
-    QTest::newRow("check byte wrong") << QByteArray::fromHex("0f0100077b7d0e") << false
-                                      << QByteArray();
+    QTest::newRow("check byte wrong")
+        << QByteArray::fromHex("0f0100077b7d0e") << false << QByteArray();
     QTest::newRow("a byte short") << ::buildFrame(call, 1).chopped(1) << false << QByteArray();
     QTest::newRow("a byte more") << ::buildFrame(call, 1) + 'x' << false << QByteArray();
     QTest::newRow("no start byte") << QByteArray::fromHex("0e0000050b") << false << QByteArray();
@@ -323,8 +323,8 @@ void TestCodec::dumpTitle_data()
 
     QTest::newRow("sent by TCP") << "192.168.1.20" << true << true
                                  << "[TCP]192.168.1.20:10081 <---";
-    QTest::newRow("received by UDP, mapped") << "::ffff:192.168.1.20" << false
-                                             << false << "[UDP]192.168.1.20:10081 --->";
+    QTest::newRow("received by UDP, mapped")
+        << "::ffff:192.168.1.20" << false << false << "[UDP]192.168.1.20:10081 --->";
 }
 
 void TestCodec::dumpTitle()

@@ -67,9 +67,9 @@ void TestFraming::channelSend_data()
 
     const int json = ClientSkt::ModeJson;
     const int prefix = ClientSkt::ModeLengthPrefix;
-    QTest::newRow("tcp frame, channel 0") << QByteArray("{}") << Framing::DeviceFrame << true
-                                          << false << QByteArray::fromHex("0f0000077b7d0e")
-                                          << (json | prefix);
+    QTest::newRow("tcp frame, channel 0")
+        << QByteArray("{}") << Framing::DeviceFrame << true << false
+        << QByteArray::fromHex("0f0000077b7d0e") << (json | prefix);
     QTest::newRow("udp frame") << QByteArray("{}") << Framing::DeviceFrame << false << false
                                << QByteArray::fromHex("0f0000077b7d0e") << json;
     QTest::newRow("\"to\" names the channel")
@@ -96,8 +96,8 @@ void TestFraming::channelSend()
     QCOMPARE(send.bytes, bytes);
     QCOMPARE(int(send.mode), mode);
     QVERIFY(send.error.isEmpty());
-    QVERIFY(!::channelSend(QByteArray(65531, 'x'), Framing::DeviceFrame, 0, tcp, raw)
-                 .error.isEmpty());
+    QVERIFY(
+        !::channelSend(QByteArray(65531, 'x'), Framing::DeviceFrame, 0, tcp, raw).error.isEmpty());
 }
 
 QTEST_GUILESS_MAIN(TestFraming)

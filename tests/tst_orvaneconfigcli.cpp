@@ -68,20 +68,20 @@ void TestOrvaneConfigCli::badUsage_data()
                                   << "--json and --csv do not go together";
     QTest::newRow("set nothing") << QStringList {"set", "x"} << QByteArray()
                                  << "nothing to set: give --baud, --mode or both";
-    QTest::newRow("baud not offered") << QStringList {"set", "x", "--baud", "57600"}
-                                      << QByteArray()
+    QTest::newRow("baud not offered") << QStringList {"set", "x", "--baud", "57600"} << QByteArray()
                                       << "--baud takes 4800, 9600, 19200, 38400 or 115200";
     QTest::newRow("unknown mode") << QStringList {"set", "x", "--mode", "Modbus"} << QByteArray()
                                   << "--mode takes OvUdp485";
-    QTest::newRow("factory unasked") << QStringList {"factory", "x"} << QByteArray()
-                                     << "factory loses the converter's settings and data: add --yes";
+    QTest::newRow("factory unasked")
+        << QStringList {"factory", "x"} << QByteArray()
+        << "factory loses the converter's settings and data: add --yes";
     QTest::newRow("address by name") << QStringList {"list", "--address", "converter.local"}
                                      << QByteArray() << "--address takes an IPv4 address";
     QTest::newRow("restart delay beyond an hour")
         << QStringList {"set", "x", "--baud", "9600", "--restart-delay", "3601"} << QByteArray()
         << "--restart-delay takes a whole number from 0 to 3600";
-    QTest::newRow("apply: no such file") << QStringList {"apply", "/no/such.csv"} << QByteArray()
-                                         << "cannot read /no/such.csv";
+    QTest::newRow("apply: no such file")
+        << QStringList {"apply", "/no/such.csv"} << QByteArray() << "cannot read /no/such.csv";
     QTest::newRow("apply: unknown column")
         << QStringList {"apply"} << QByteArray("uuid,ip,colour\nx,,red\n")
         << "line 1: unknown column \"colour\"";
@@ -120,8 +120,9 @@ void TestOrvaneConfigCli::listShowAndSet()
 
     const CliRun list = runCli(program, {"list", "--wait", wait, "--csv"});
     QCOMPARE(list.status, 0);
-    QCOMPARE(list.outLines(), (QList<QByteArray> {"uuid,ip,version,baud,mode",
-                                                  "00-11-22-33-44-55,198.51.100.2,1.5(V2.0),9600,OvTcp485"}));
+    QCOMPARE(list.outLines(),
+             (QList<QByteArray> {"uuid,ip,version,baud,mode",
+                                 "00-11-22-33-44-55,198.51.100.2,1.5(V2.0),9600,OvTcp485"}));
     for (const QString &name : {nearUuid, nearAddress}) {
         const CliRun show = runCli(program, {"show", name, "--wait", wait, "--json"});
         QCOMPARE(show.status, 0);
@@ -131,11 +132,13 @@ void TestOrvaneConfigCli::listShowAndSet()
         QCOMPARE(shown.value("mode").toString(), "OvTcp485");
     }
 
-    const CliRun set = runCli(program, {"set", nearUuid, "--baud", "115200", "--check",
-                                        "--restart-delay", "0", "--wait", wait});
+    const CliRun set = runCli(
+        program,
+        {"set", nearUuid, "--baud", "115200", "--check", "--restart-delay", "0", "--wait", wait});
     QVERIFY2(set.status == 0, set.err.constData());
-    QCOMPARE(set.outLines(), (QList<QByteArray> {"n2c.set acknowledged by 198.51.100.2",
-                                                 "198.51.100.2 reports baud 115200, mode OvTcp485"}));
+    QCOMPARE(set.outLines(),
+             (QList<QByteArray> {"n2c.set acknowledged by 198.51.100.2",
+                                 "198.51.100.2 reports baud 115200, mode OvTcp485"}));
     // The converter's report of a datagram may come after its answer.
     QTRY_VERIFY(requests(converter).contains(setRequest(115200, "OvTcp485")));
 
@@ -199,8 +202,7 @@ void TestOrvaneConfigCli::unknownAddress()
     QCOMPARE(byAddress.status, 1);
     QCOMPARE(byAddress.errorLine(),
              "orvaneconfig-cli: no converter answered at 198.51.100.77 within 800 ms");
-    const CliRun byUuid
-        = runCli(program, {"set", "ff-ff", "--baud", "9600", "--wait", wait});
+    const CliRun byUuid = runCli(program, {"set", "ff-ff", "--baud", "9600", "--wait", wait});
     QCOMPARE(byUuid.status, 1);
     QVERIFY2(byUuid.errorLine().startsWith("orvaneconfig-cli: no converter ff-ff answered"),
              qPrintable(byUuid.errorLine()));
@@ -229,7 +231,8 @@ void TestOrvaneConfigCli::siteByCsv()
     QVERIFY(rows.contains("routed,192.0.2.2,1.5(V2.0),9600,Net485"));
     const int secondRow = rows.indexOf("second,203.0.113.2,1.5(V2.0),9600,OvTcp485");
     rows[secondRow] = "second,203.0.113.2,1.5(V2.0),19200,OvUdp485";
-    rows << "absent,,,9600," << "near,,,7,";
+    rows << "absent,,,9600,"
+         << "near,,,7,";
 
     QTemporaryDir folder;
     QFile file(folder.filePath("site.csv"));
@@ -244,7 +247,8 @@ void TestOrvaneConfigCli::siteByCsv()
     QMap<QString, int> lines;
     for (const QByteArray &line : apply.outLines()) {
         const QJsonObject result = QJsonDocument::fromJson(line).object();
-        results.insert(result.value("uuid").toString() + '@' + QString::number(result.value("line").toInt()),
+        results.insert(result.value("uuid").toString() + '@'
+                           + QString::number(result.value("line").toInt()),
                        result.value("result").toString());
     }
     QCOMPARE(results.value(QString("second@%1").arg(secondRow + 1)), "changed");
@@ -274,7 +278,8 @@ void TestOrvaneConfigCli::sameUuidAtTwoAddresses()
     QCOMPARE(list.outLines().size(), 3);
     const CliRun set = runCli(program, {"set", "twin", "--baud", "4800", "--wait", wait});
     QCOMPARE(set.status, 1);
-    QVERIFY2(set.errorLine().contains("answers at") && set.errorLine().contains("name it by its IP"),
+    QVERIFY2(set.errorLine().contains("answers at")
+                 && set.errorLine().contains("name it by its IP"),
              qPrintable(set.errorLine()));
     const CliRun byAddress
         = runCli(program, {"set", secondAddress, "--baud", "4800", "--wait", wait});

@@ -117,14 +117,13 @@ void TestQuillonCli::badUsage_data()
     QTest::newRow("raw and frame")
         << QStringList {"send", "127.0.0.1:9", "--raw", "--frame", "1", "x"} << 2
         << "--raw and --frame do not go together";
-    QTest::newRow("tcp and udp") << QStringList {"send", "127.0.0.1:9", "--tcp", "--udp", "x"}
-                                 << 2 << "--tcp and --udp do not go together";
+    QTest::newRow("tcp and udp") << QStringList {"send", "127.0.0.1:9", "--tcp", "--udp", "x"} << 2
+                                 << "--tcp and --udp do not go together";
     QTest::newRow("channel beyond a byte")
         << QStringList {"send", "127.0.0.1:9", "--frame", "256", "x"} << 2
         << "--frame takes a whole number from 0 to 255, not \"256\"";
-    QTest::newRow("file missing")
-        << QStringList {"send", "127.0.0.1:9", "--file", "/no/such/file"} << 2
-        << "cannot read /no/such/file";
+    QTest::newRow("file missing") << QStringList {"send", "127.0.0.1:9", "--file", "/no/such/file"}
+                                  << 2 << "cannot read /no/such/file";
     QTest::newRow("call arguments not an object")
         << QStringList {"call", "127.0.0.1", "player.play", "[1]"} << 2
         << "ARGS-JSON must be a JSON object";
@@ -169,8 +168,8 @@ void TestQuillonCli::search()
 {
     if (!hasPeerHost())
         QSKIP(isolatedOnly);
-    const CliRun run
-        = runCli(program, {"search", "--port", QString::number(deviceUdpPort), "--wait", "1000", "--json"});
+    const CliRun run = runCli(
+        program, {"search", "--port", QString::number(deviceUdpPort), "--wait", "1000", "--json"});
     QCOMPARE(run.status, 0);
     QCOMPARE(run.outLines().size(), 1);
     const QJsonObject found = QJsonDocument::fromJson(run.outLines().first()).object();
@@ -200,9 +199,8 @@ void TestQuillonCli::send_data()
     QTest::newRow("tcp frame: the call's \"to\" names the channel")
         << QStringList {"send", tcp, "--frame", "3", R"({"to":"10.0.0.23"})"} << QByteArray()
         << prefixed(framed(R"({"to":"10.0.0.23"})", 23)) << 1;
-    QTest::newRow("udp: syntax, no prefix")
-        << QStringList {"send", "--udp", udp, "u[00]v"} << QByteArray()
-        << QByteArray::fromHex("750076") << 1;
+    QTest::newRow("udp: syntax, no prefix") << QStringList {"send", "--udp", udp, "u[00]v"}
+                                            << QByteArray() << QByteArray::fromHex("750076") << 1;
     QTest::newRow("udp frame") << QStringList {"send", "--udp", udp, "--frame", "0", "{\"a\":1}"}
                                << QByteArray() << framed("{\"a\":1}", 0) << 1;
     QTest::newRow("udp raw") << QStringList {"send", "--udp", "--raw", udp, "[cf 00 cf]"}
@@ -212,9 +210,9 @@ void TestQuillonCli::send_data()
         << prefixed(QByteArray("[\0\xff]", 4)) << 1;
     QTest::newRow("udp file in a frame") << QStringList {"send", "--udp", udp, "--frame", "7"}
                                          << QByteArray("f[1]") << framed("f[1]", 7) << 1;
-    QTest::newRow("udp repeated")
-        << QStringList {"send", "--udp", udp, "--repeat", "3", "--interval", "20", "again"}
-        << QByteArray() << QByteArray("again") << 3;
+    QTest::newRow("udp repeated") << QStringList {"send", "--udp",      udp,  "--repeat",
+                                                  "3",    "--interval", "20", "again"}
+                                  << QByteArray() << QByteArray("again") << 3;
 }
 
 // Every mode puts on the wire what the window's rows put there; the program logs what it sent.
@@ -250,11 +248,13 @@ void TestQuillonCli::sendWaitsForTheAnswer()
     if (!hasPeerHost())
         QSKIP(isolatedOnly);
     const CliRun answered = runCli(
-        program, {"send", endpoint(deviceTcpPort), "--frame", "1", "--wait", "1000", "{}", "--json"});
+        program,
+        {"send", endpoint(deviceTcpPort), "--frame", "1", "--wait", "1000", "{}", "--json"});
     QCOMPARE(answered.status, 0);
     bool received = false;
     for (const QByteArray &line : answered.outLines())
-        received |= QJsonDocument::fromJson(line).object().value("title").toString().endsWith("--->");
+        received
+            |= QJsonDocument::fromJson(line).object().value("title").toString().endsWith("--->");
     QVERIFY2(received, answered.out.constData());
 
     const CliRun silent
@@ -288,8 +288,12 @@ void TestQuillonCli::call_data()
         << QStringList {"call", endpoint(deviceTcpPort), "player.info"} << prefixed(framed(info, 0))
         << QString::fromLatin1(answerText);
     QTest::newRow("tcp, channel and arguments")
-        << QStringList {"call", endpoint(deviceTcpPort), "player.setVolume", R"({"volume": 120})",
-                        "--channel", "5"}
+        << QStringList {"call",
+                        endpoint(deviceTcpPort),
+                        "player.setVolume",
+                        R"({"volume": 120})",
+                        "--channel",
+                        "5"}
         << prefixed(framed(volume, 5)) << QString::fromLatin1(answerText);
     QTest::newRow("udp: an answer that is no frame shows as bytes")
         << QStringList {"call", "--udp", endpoint(deviceUdpPort), "player.info"} << framed(info, 0)
@@ -319,8 +323,8 @@ void TestQuillonCli::call()
 // are none.
 void TestQuillonCli::listenWritesTheWindowsDailyFile()
 {
-    const QList<QByteArray> datagrams = {"hello", "two\nlines\n", QByteArray("a\0b", 3),
-                                         "caf\xc3\xa9 \xff\xfe", QByteArray()};
+    const QList<QByteArray> datagrams
+        = {"hello", "two\nlines\n", QByteArray("a\0b", 3), "caf\xc3\xa9 \xff\xfe", QByteArray()};
     QTemporaryDir cliFolder;
     QTemporaryDir windowFolder;
     QUdpSocket sender;

@@ -9,9 +9,9 @@
 // {"ack":"n2c.info","arg":{...}}, the record made of the options (--omit drops a key of it),
 // and acknowledges n2c.set, n2c.uploadLog, n2c.update and n2c.factory COUNT times each
 // (default 1) with {"ack":"<call>"}. An n2c.set changes the record's "baud" and "pluginName" to
-// those its "arg" holds, as a real converter keeps what it was set to. Answers go back to the address and port the request came
-// from. It answers broadcasts: it refuses to start on a host with addresses outside the
-// isolated network (run it on the peer host, tools/isolated --peer).
+// those its "arg" holds, as a real converter keeps what it was set to. Answers go back to the
+// address and port the request came from. It answers broadcasts: it refuses to start on a host with
+// addresses outside the isolated network (run it on the peer host, tools/isolated --peer).
 
 #include "isolatednetwork.h"
 

@@ -43,7 +43,8 @@ CommandLine::Result CommandLine::parse(const QStringList &arguments, int minPosi
     m_positional = m_parser.positionalArguments();
     const int given = m_positional.size();
     if (given < minPositional || (maxPositional >= 0 && given > maxPositional)) {
-        setError(QStringLiteral("usage: %1 %2").arg(QCoreApplication::applicationName(), m_synopsis));
+        setError(
+            QStringLiteral("usage: %1 %2").arg(QCoreApplication::applicationName(), m_synopsis));
         return Result::Error;
     }
     if (m_offersCsv && !atMostOneOf({jsonOption, csvOption}))
@@ -70,8 +71,7 @@ LineOutput::Format CommandLine::format() const
     return LineOutput::Format::People;
 }
 
-bool CommandLine::number(const QString &name, qint64 min, qint64 max, qint64 fallback,
-                         qint64 &out)
+bool CommandLine::number(const QString &name, qint64 min, qint64 max, qint64 fallback, qint64 &out)
 {
     out = fallback;
     if (!m_parser.isSet(name))

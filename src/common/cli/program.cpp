@@ -68,7 +68,8 @@ int runProgram(const QString &description, const std::vector<CommandSpec> &comma
         if (spec.name == name)
             return runCommand(spec, arguments);
     }
-    LineOutput::error(name.isEmpty() ? QStringLiteral("no command given (see --help)")
-                                     : QStringLiteral("unknown command \"%1\" (see --help)").arg(name));
+    LineOutput::error(name.isEmpty()
+                          ? QStringLiteral("no command given (see --help)")
+                          : QStringLiteral("unknown command \"%1\" (see --help)").arg(name));
     return ExitStatus::badUsage;
 }

@@ -13,8 +13,7 @@ namespace {
 
 QString resultText(int result)
 {
-    static const char *const texts[] = {"changed", "already so", "not found", "refused",
-                                        "bad row"};
+    static const char *const texts[] = {"changed", "already so", "not found", "refused", "bad row"};
     return QLatin1String(texts[result]);
 }
 
@@ -47,7 +46,8 @@ std::unique_ptr<Command> ApplyCommand::make(CommandLine &line, LineOutput &outpu
         return nullptr;
     QFile file(line.positional().at(0));
     if (!file.open(QIODevice::ReadOnly)) {
-        line.setError(QStringLiteral("cannot read %1: %2").arg(file.fileName(), file.errorString()));
+        line.setError(
+            QStringLiteral("cannot read %1: %2").arg(file.fileName(), file.errorString()));
         return nullptr;
     }
     ConverterCsv csv;
@@ -115,7 +115,8 @@ void ApplyCommand::setAll()
     for (const Outcome &outcome : qAsConst(m_outcomes)) {
         if (outcome.result != Result::Refused)
             continue;
-        link().set(QHostAddress(outcome.ip), recordBaud(outcome.wanted), recordMode(outcome.wanted));
+        link().set(QHostAddress(outcome.ip), recordBaud(outcome.wanted),
+                   recordMode(outcome.wanted));
         ips << outcome.ip;
     }
     awaitAcknowledgements(QLatin1String(N2CProtocol::setCall), ips, [this] { acknowledged(); });
@@ -130,7 +131,8 @@ void ApplyCommand::acknowledged()
         if (ConverterCommand::acknowledged(outcome.ip))
             ips << outcome.ip;
         else
-            outcome.detail = QStringLiteral("no acknowledgement within %1 ms").arg(settings().waitMs);
+            outcome.detail
+                = QStringLiteral("no acknowledgement within %1 ms").arg(settings().waitMs);
     }
     if (ips.isEmpty())
         report();
@@ -161,8 +163,8 @@ void ApplyCommand::report()
     bool allDone = true;
     for (const Outcome &outcome : qAsConst(m_outcomes)) {
         const QString result = resultText(static_cast<int>(outcome.result));
-        allDone = allDone
-            && (outcome.result == Result::Changed || outcome.result == Result::AlreadySo);
+        allDone
+            = allDone && (outcome.result == Result::Changed || outcome.result == Result::AlreadySo);
         if (output().format() == LineOutput::Format::JsonLines) {
             output().json({{QStringLiteral("line"), outcome.row.line},
                            {QStringLiteral("uuid"), outcome.row.uuid},
@@ -174,9 +176,9 @@ void ApplyCommand::report()
                               .arg(outcome.row.line)
                               .arg(N2CProtocol::oneLineText(outcome.row.uuid),
                                    outcome.ip.isEmpty() ? QStringLiteral("-") : outcome.ip, result,
-                                   outcome.detail.isEmpty() ? QString()
-                                                            : QLatin1String(" (") + outcome.detail
-                                                                  + QLatin1Char(')')));
+                                   outcome.detail.isEmpty()
+                                       ? QString()
+                                       : QLatin1String(" (") + outcome.detail + QLatin1Char(')')));
         }
     }
     if (allDone)

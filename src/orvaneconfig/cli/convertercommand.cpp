@@ -158,6 +158,13 @@ void ConverterCommand::lookAgain(const QStringList &ips, const Then &then)
     });
 }
 
+void ConverterCommand::failUnacknowledged(const QString &call, const QString &ip)
+{
+    fail(QStringLiteral("no acknowledgement of %1 from %2 within %3 ms")
+             .arg(call, ip)
+             .arg(m_settings.waitMs));
+}
+
 void ConverterCommand::printAcknowledgement(const QString &call, const QString &ip)
 {
     if (output().format() == LineOutput::Format::JsonLines)

@@ -51,6 +51,7 @@ protected:
     // After the restart delay, asks each address for its record again and runs then once all
     // answered or the wait ran out; survey().at(ip) holds what came.
     void lookAgain(const QStringList &ips, const Then &then);
+    void failUnacknowledged(const QString &call, const QString &ip);
     // The acknowledgement line of one converter.
     void printAcknowledgement(const QString &call, const QString &ip);
 

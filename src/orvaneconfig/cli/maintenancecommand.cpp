@@ -35,8 +35,8 @@ void MaintenanceCommand::declare(CommandLine &line)
 void MaintenanceCommand::declareFactory(CommandLine &line)
 {
     declare(line);
-    line.addOption({QStringLiteral("yes"),
-                    QStringLiteral("Yes, reset it: its settings and data are lost.")});
+    line.addOption(
+        {QStringLiteral("yes"), QStringLiteral("Yes, reset it: its settings and data are lost.")});
 }
 
 std::unique_ptr<Command> MaintenanceCommand::makeUploadLog(CommandLine &line, LineOutput &output)
@@ -85,9 +85,7 @@ void MaintenanceCommand::start()
         const QString call = QLatin1String(callName(m_call));
         awaitAcknowledgements(call, {target.ip}, [this, call, ip = target.ip] {
             if (!acknowledged(ip)) {
-                fail(QStringLiteral("no acknowledgement of %1 from %2 within %3 ms")
-                         .arg(call, ip)
-                         .arg(settings().waitMs));
+                failUnacknowledged(call, ip);
                 return;
             }
             printAcknowledgement(call, ip);

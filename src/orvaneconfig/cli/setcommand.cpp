@@ -81,9 +81,7 @@ void SetCommand::set(const ConverterSurvey::Found &target)
     const QString call = QLatin1String(N2CProtocol::setCall);
     awaitAcknowledgements(call, {ip}, [this, call, ip, wanted] {
         if (!acknowledged(ip)) {
-            fail(QStringLiteral("no acknowledgement of %1 from %2 within %3 ms")
-                     .arg(call, ip)
-                     .arg(settings().waitMs));
+            failUnacknowledged(call, ip);
             return;
         }
         printAcknowledgement(call, ip);

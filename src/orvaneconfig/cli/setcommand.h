@@ -1,7 +1,7 @@
 #pragma once
 
-#include "convertercommand.h"
 #include "converterchange.h"
+#include "convertercommand.h"
 
 #include <memory>
 

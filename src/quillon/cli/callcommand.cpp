@@ -60,7 +60,8 @@ std::unique_ptr<Command> CallCommand::make(CommandLine &line, LineOutput &output
         const QJsonDocument document
             = QJsonDocument::fromJson(line.positional().at(2).toUtf8(), &error);
         if (!document.isObject()) {
-            line.setError(QStringLiteral("ARGS-JSON must be a JSON object, as in {\"volume\":120}"));
+            line.setError(
+                QStringLiteral("ARGS-JSON must be a JSON object, as in {\"volume\":120}"));
             return nullptr;
         }
         args = document.toJson(QJsonDocument::Compact);

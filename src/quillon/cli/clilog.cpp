@@ -48,12 +48,13 @@ void CliLog::dump(const QString &title, const char *data, quint32 len)
     const QDateTime now = m_file.now();
     const LogEntry entry = LogEntry::dumpAt(now, title, data, len);
     if (m_output.format() == LineOutput::Format::JsonLines) {
-        m_output.json({{QStringLiteral("time"), timeText(now)},
-                       {QStringLiteral("title"), title},
-                       {QStringLiteral("length"), static_cast<qint64>(len)},
-                       {QStringLiteral("hex"),
-                        QString::fromLatin1(QByteArray::fromRawData(data, static_cast<int>(len)).toHex())},
-                       {QStringLiteral("text"), entry.payload()}});
+        m_output.json(
+            {{QStringLiteral("time"), timeText(now)},
+             {QStringLiteral("title"), title},
+             {QStringLiteral("length"), static_cast<qint64>(len)},
+             {QStringLiteral("hex"),
+              QString::fromLatin1(QByteArray::fromRawData(data, static_cast<int>(len)).toHex())},
+             {QStringLiteral("text"), entry.payload()}});
     } else {
         // The payload below its header, as the log's child row; what would act on a terminal
         // is escaped.

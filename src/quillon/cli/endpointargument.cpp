@@ -12,8 +12,8 @@ bool parseEndpointArgument(const QString &text, int defaultPort, CommandLine &li
     if ((portGiven || defaultPort >= 0) && parseEndpoint(address, port, out)
         && out.address.protocol() == QAbstractSocket::IPv4Protocol && out.port != 0)
         return true;
-    line.setError(QStringLiteral("\"%1\" is not a device's IPv4 address and port (ADDRESS:PORT)")
-                      .arg(text));
+    line.setError(
+        QStringLiteral("\"%1\" is not a device's IPv4 address and port (ADDRESS:PORT)").arg(text));
     return false;
 }
 

@@ -131,7 +131,10 @@ void ListenCommand::timeUp()
     if (m_settings.count == 0)
         succeed();
     else
-        fail(QStringLiteral("%1 of %2 within %3 s").arg(m_got).arg(m_settings.count).arg(m_settings.seconds));
+        fail(QStringLiteral("%1 of %2 within %3 s")
+                 .arg(m_got)
+                 .arg(m_settings.count)
+                 .arg(m_settings.seconds));
 }
 
 // Ctrl+C ends a listen without a count as asked; one with a count falls short of it.

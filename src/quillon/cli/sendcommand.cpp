@@ -26,7 +26,8 @@ bool readBuffer(CommandLine &line, bool framed, QByteArray &data)
         return false;
     }
     const QByteArray bytes = file.readAll();
-    data = framed ? bytes : dumpText(bytes.constData(), static_cast<quint32>(bytes.size())).toLatin1();
+    data = framed ? bytes
+                  : dumpText(bytes.constData(), static_cast<quint32>(bytes.size())).toLatin1();
     return true;
 }
 
@@ -77,7 +78,8 @@ std::unique_ptr<Command> SendCommand::make(CommandLine &line, LineOutput &output
     QByteArray data;
     const bool framed = line.isSet(QStringLiteral("frame"));
     if (!parseEndpointArgument(line.positional().at(0), -1, line, settings.endpoint)
-        || !readTransport(line, settings.tcp) || !line.atMostOneOf({QStringLiteral("raw"), QStringLiteral("frame")})
+        || !readTransport(line, settings.tcp)
+        || !line.atMostOneOf({QStringLiteral("raw"), QStringLiteral("frame")})
         || !line.number(QStringLiteral("frame"), 0, 255, 0, channel)
         || !line.number(QStringLiteral("repeat"), 1, 1000000000, 1, settings.repeat)
         || !line.number(QStringLiteral("interval"), 0, maxMs, 1000, settings.intervalMs)
@@ -85,9 +87,9 @@ std::unique_ptr<Command> SendCommand::make(CommandLine &line, LineOutput &output
         || !line.number(QStringLiteral("timeout"), 1, maxMs, 5000, settings.connectMs)
         || !readBuffer(line, framed, data))
         return nullptr;
-    settings.send = channelSend(data, framed ? Framing::DeviceFrame : Framing::None,
-                                static_cast<int>(channel), settings.tcp,
-                                line.isSet(QStringLiteral("raw")));
+    settings.send
+        = channelSend(data, framed ? Framing::DeviceFrame : Framing::None,
+                      static_cast<int>(channel), settings.tcp, line.isSet(QStringLiteral("raw")));
     // A malformed buffer is refused before any connection, as the channel would refuse it.
     const WireBytes wire = encodeForWire(settings.send.bytes, settings.send.mode, WireRoute::Send);
     const QString error = settings.send.error.isEmpty() ? wire.error : settings.send.error;
