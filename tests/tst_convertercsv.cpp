@@ -69,8 +69,8 @@ void TestConverterCsv::rows()
     QCOMPARE(csv.rows().size(), 1);
     const ConverterCsv::Row row = csv.rows().first();
     QCOMPARE(row.line, 2);
-    QVERIFY2(row.error.startsWith(error), qPrintable(row.error));
-    QCOMPARE(row.error.isEmpty(), error.isEmpty());
+    QVERIFY2(error.isEmpty() ? row.error.isEmpty() : row.error.startsWith(error),
+             qPrintable(row.error));
     QCOMPARE(row.uuid, uuid);
     QCOMPARE(row.baud.value_or(0), baud);
     QCOMPARE(row.mode.value_or(QString()), mode);
