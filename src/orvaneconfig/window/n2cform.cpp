@@ -19,8 +19,6 @@ using namespace N2CProtocol;
 
 namespace {
 
-constexpr int otherMode = 4; // pluginBox item "其他", the empty plug-in name
-
 // What the window says when a converter acknowledges a command.
 struct Acknowledgement
 {
@@ -55,11 +53,7 @@ int wholeUuidWidth(const QAbstractItemView *list)
 
 } // namespace
 
-const QMap<QString, int> N2CForm::pluginIndex = {
-    {QStringLiteral("OvUdp485"), 0}, {QStringLiteral("OvCom485"), 1},
-    {QStringLiteral("OvTcp485"), 2}, {QStringLiteral("Net485"), 3},
-    {QString(), otherMode},
-};
+const QMap<QString, int> N2CForm::pluginIndex = N2CProtocol::pluginIndex();
 
 N2CForm::N2CForm(QWidget *parent)
     : QWidget(parent)

@@ -37,6 +37,14 @@ int frameAddress(const QByteArray &call, int fallback);
 // "[48 69 ]" for the bytes 48 69; "[]" for none.
 QString dumpText(const char *data, quint32 len);
 
+// The title a dump is logged under: "[TCP]192.168.1.20:10081 <---" for bytes sent, "--->" for
+// bytes received.
+QString dumpTitle(const QHostAddress &peer, quint16 port, bool outgoing, bool tcp);
+
+// The payload of bytes that are exactly one device frame, its length field and check byte
+// holding; false for anything else.
+bool readFrame(const QByteArray &bytes, QByteArray &payload);
+
 struct Endpoint
 {
     QHostAddress address;

@@ -24,8 +24,6 @@ namespace {
 constexpr int entryCap = 100; // top-level entries the list may hold before it is trimmed
 constexpr int trimCount = 30; // oldest top-level entries removed at once
 
-const QString stampFormat = QStringLiteral("HH:mm:ss.zzz ");
-
 // Once a text larger than a dump's bytes has been freed (a file entry, the detail view), glibc
 // takes such bytes from its heap instead of mapping them, and keeps what a clear frees there
 // whenever a later allocation, such as a counter's text, sits above it.
@@ -140,15 +138,13 @@ void Logger::setClock(const DailyLogFile::Clock &clock)
 void Logger::output(const QString &info)
 {
     const QDateTime now = m_fileWriter.now();
-    take(LogEntry::message(now.toString(stampFormat) + QLatin1String("MSG ") + info), now.date());
+    take(LogEntry::messageAt(now, info), now.date());
 }
 
 void Logger::output(const QString &title, const char *buf, quint32 len)
 {
     const QDateTime now = m_fileWriter.now();
-    const QString lead = now.toString(stampFormat) + title + QLatin1String(" <")
-        + QString::number(len) + QLatin1String("> ");
-    take(LogEntry::dump(lead, buf, len), now.date());
+    take(LogEntry::dumpAt(now, title, buf, len), now.date());
 }
 
 // What an entry shows, and whether it is written, is decided now with the flags of the moment;
