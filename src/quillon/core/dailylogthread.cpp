@@ -32,7 +32,7 @@ void DailyLogThread::hand(std::vector<Entry> &&entries)
                 continue;
             }
             m_queuedBytes += cost;
-            m_queue.push_back({std::move(entry), sequence});
+            m_queue.push_back({std::move(entry), sequence, cost});
         }
         m_handedIn.wakeOne();
     }
@@ -90,7 +90,6 @@ void DailyLogThread::run()
             if (m_queue.empty())
                 return;
             batch.swap(m_queue);
-            m_queuedBytes = 0;
             m_writing = true;
         }
         writeAll(batch);
@@ -107,9 +106,10 @@ void DailyLogThread::writeAll(const std::deque<Waiting> &batch)
             const Entry &entry = waiting.entry;
             m_folder = entry.folder;
             const bool written = m_file.append(entry.entry.filePieces(), entry.day);
+            const QMutexLocker locker(&m_mutex);
+            m_queuedBytes -= waiting.cost; // the bound holds until an entry is done with
             if (entry.notice)
                 continue;
-            const QMutexLocker locker(&m_mutex);
             if (!written) {
                 lose(entry, waiting.sequence, m_file.fileName(), m_file.error(), report);
             } else if (const std::optional<quint64> lost = m_loss.written(waiting.sequence)) {

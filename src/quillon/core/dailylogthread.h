@@ -58,6 +58,7 @@ private:
     {
         Entry entry;
         quint64 sequence = 0; // in the order handed in
+        qint64 cost = 0; // LogEntry::memoryCost()
     };
     // What one pass over entries found to tell the owner.
     struct Report
@@ -80,7 +81,7 @@ private:
     QWaitCondition m_handedIn; // entries wait, or the thread is to finish
     QWaitCondition m_idle; // nothing waits and nothing is being written
     std::deque<Waiting> m_queue;
-    qint64 m_queuedBytes = 0;
+    qint64 m_queuedBytes = 0; // of the entries waiting and those being written
     quint64 m_handed = 0; // entries handed in so far
     bool m_writing = false;
     bool m_finishing = false;
