@@ -41,10 +41,11 @@ void DailyLogThread::hand(std::vector<Entry> &&entries)
     tell(report);
 }
 
+// An entry larger than the bound itself still goes when nothing else is held.
 bool DailyLogThread::overBound(qint64 cost) const
 {
     return m_queue.size() >= static_cast<size_t>(m_bound.entries)
-        || m_queuedBytes + cost > m_bound.bytes;
+        || (m_queuedBytes > 0 && m_queuedBytes + cost > m_bound.bytes);
 }
 
 // With the mutex held.
