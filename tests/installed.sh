@@ -24,7 +24,8 @@ deb)
     deb=$(ls "$root"/cpack/*.deb)
     dpkg-deb --info "$deb" >"$root/info"
     for field in 'Maintainer: .*@' 'Description: .' 'Depends: .*libqt5widgets5' \
-                 'Depends: .*libqt5network5' 'Depends: .*fonts-wqy-zenhei'; do
+                 'Depends: .*libqt5network5' 'Depends: .*fonts-wqy-zenhei' \
+                 'Depends: .*libpcap0.8'; do
         grep -q "^ $field" "$root/info" || fail "package field $field"
     done
     # Debian's own checker: any error fails, warnings are printed.
@@ -52,6 +53,12 @@ for app in com.orvane.Quillon com.orvane.OrvaneConfig; do
             || fail "icon $icon"
     done
 done
+
+# The dissector lies where Wireshark looks for Lua plugins, and tshark takes it.
+plugins=$(tshark -G folders 2>/dev/null | sed -n 's/^Global Lua Plugins:[[:space:]]*//p')
+[[ -f $root$plugins/orvane.lua ]] || fail "dissector not in $plugins"
+HOME=$root tshark -G protocols -X "lua_script:$root$plugins/orvane.lua" 2>/dev/null \
+    | grep -q $'^Orvane device protocol\tORVANE\torvane$' || fail "tshark does not take the dissector"
 
 desktop-file-validate "$usr"/share/applications/*.desktop
 appstreamcli validate --no-net "$usr"/share/metainfo/*.metainfo.xml >/dev/null \

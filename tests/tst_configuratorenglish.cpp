@@ -158,6 +158,9 @@ void TestConfiguratorEnglish::choice_data()
     QTest::newRow("unchosen, Hong Kong desktop: source texts") << ""
                                                                << "zh_HK"
                                                                << "";
+    QTest::newRow("unchosen, no language set: source texts") << ""
+                                                             << "C"
+                                                             << "";
 }
 
 void TestConfiguratorEnglish::choice()
@@ -214,6 +217,11 @@ void TestConfiguratorEnglish::startChoosesLanguage_data()
                                                << ""
                                                << "work"
                                                << "zh_CN.UTF-8" << false;
+    QTest::newRow("unchosen, no language set") << "work"
+                                               << ""
+                                               << ""
+                                               << "work"
+                                               << "C.UTF-8" << false;
     QTest::newRow("started from home without ~/.orvane") << "home"
                                                          << ""
                                                          << ""

@@ -24,7 +24,10 @@ QString forDesktop(const QLocale &desktop)
 {
     // The interface language (LANGUAGE, LC_MESSAGES) rather than the one numbers are written in.
     const QLocale language(desktop.uiLanguages().value(0, desktop.name()));
-    return language.language() == QLocale::Chinese ? QString() : QStringLiteral("en");
+    // The C locale is a session with no language set (a service, a bare shell), not a choice.
+    const bool sourceTexts =
+        language.language() == QLocale::Chinese || language.language() == QLocale::C;
+    return sourceTexts ? QString() : QStringLiteral("en");
 }
 
 } // namespace Catalogue

@@ -15,7 +15,7 @@ namespace Catalogue {
 bool install(QTranslator &translator, const QString &name, const QStringList &dirs);
 
 // The catalogue a desktop in that language reads: none ("") for Chinese, whose texts are the
-// source texts, and English ("en") for every other language.
+// source texts, and for the C locale, which sets no language; English ("en") for every other.
 QString forDesktop(const QLocale &desktop);
 
 } // namespace Catalogue

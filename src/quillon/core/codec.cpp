@@ -73,15 +73,20 @@ QByteArray buildFrame(const QByteArray &payload, int address)
     const int length = payload.size() + frameOverhead;
     QByteArray frame;
     frame.reserve(length);
-    frame.append(static_cast<char>(0x0F))
+    frame.append(frameStart)
         .append(static_cast<char>(address & 0xFF))
         .append(static_cast<char>((length >> 8) & 0xFF))
         .append(static_cast<char>(length & 0xFF))
         .append(payload);
+    return frame.append(frameCheck(frame.constData(), frame.size()));
+}
+
+char frameCheck(const char *data, int size)
+{
     char check = 0;
-    for (const char c : qAsConst(frame))
-        check ^= c;
-    return frame.append(check);
+    for (int i = 0; i < size; ++i)
+        check ^= data[i];
+    return check;
 }
 
 QString tooLongToSend(qint64 size)

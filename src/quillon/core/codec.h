@@ -15,7 +15,11 @@ bool parseSendBuffer(const QString &text, QByteArray &bytes, QString &error);
 // The length field keeps only the low 16 bits: senders check fitsInCount first.
 QByteArray buildFrame(const QByteArray &payload, int address);
 
+constexpr char frameStart = 0x0F; // the first byte of every device frame
 constexpr int frameOverhead = 5; // bytes a frame adds to its payload
+constexpr int frameHeaderSize = 4; // bytes before the payload: start, address, length
+// The check byte of a frame whose bytes before it are these: the XOR of them all.
+char frameCheck(const char *data, int size);
 constexpr qint64 maxCountedSize = 0xFFFF; // bytes a frame's length field or a length prefix counts
 
 // Whether size bytes can be counted by a frame's length field or a TCP length prefix; the

@@ -1,0 +1,234 @@
+// The day's pcap file of what the workbench sent and received, as IPv4 packets.
+#include "capturefile.h"
+
+#include "ipv4packet.h"
+
+#include <QDir>
+#include <QFile>
+
+#include <pcap/pcap.h>
+
+#include <cerrno>
+
+namespace {
+
+// Raw IPv4 needs no link-layer header: an Ethernet one would carry made-up hardware addresses.
+constexpr int linkType = DLT_RAW;
+constexpr int snapshotLength = maxIPv4PacketSize; // bytes kept of a packet at most
+constexpr qint64 msPerSecond = 1000;
+constexpr qint64 usPerMs = 1000;
+
+// A socket bound to every address reports "::" or 0.0.0.0 as its own: both become 0.0.0.0.
+bool toIPv4(const CaptureEndpoint &endpoint, IPv4Endpoint &out)
+{
+    bool isIPv4 = endpoint.address.isEqual(QHostAddress(QHostAddress::AnyIPv4),
+                                           QHostAddress::ConvertUnspecifiedAddress);
+    out.address = isIPv4 ? 0 : endpoint.address.toIPv4Address(&isIPv4);
+    out.port = endpoint.port;
+    return isIPv4;
+}
+
+constexpr quint32 localSide = 0;
+constexpr quint32 peerSide = 0x80000000; // half the sequence space away from the local side's
+
+// The first sequence number of a side: from the time the connection is first seen, so a later
+// connection between the same two ports does not seem to go on with the earlier one.
+quint32 initialSequence(const QDateTime &time, quint32 side)
+{
+    return static_cast<quint32>(time.toMSecsSinceEpoch()) ^ side;
+}
+
+} // namespace
+
+struct CaptureFile::Conversation
+{
+    IPv4Endpoint local;
+    IPv4Endpoint peer;
+    Flow *flow = nullptr;
+};
+
+CaptureFile::CaptureFile(const QString &folder)
+    : m_folder(folder)
+    , m_pcap(pcap_open_dead(linkType, snapshotLength))
+{
+}
+
+CaptureFile::~CaptureFile()
+{
+    closeFile();
+    if (m_pcap)
+        pcap_close(m_pcap);
+}
+
+QString CaptureFile::path(const QDate &day) const
+{
+    return m_folder + QDir::separator() + day.toString(QStringLiteral("yyyyMMdd"))
+        + QLatin1String(".pcap");
+}
+
+QString CaptureFile::writeUdp(const QDateTime &time, const CaptureEndpoint &from,
+                              const CaptureEndpoint &to, const QByteArray &bytes)
+{
+    IPv4Endpoint source;
+    IPv4Endpoint destination;
+    if (!toIPv4(from, source) || !toIPv4(to, destination)) {
+        m_error = QStringLiteral("capture: %1 to %2 is not IPv4, left out")
+                      .arg(from.address.toString(), to.address.toString());
+        return reported(false);
+    }
+    // IPv4 carries no longer datagram: what does not fit is cut off, and the record's original
+    // length says so to the reader.
+    const int carried = qMin(bytes.size(), maxUdpPayload);
+    const QByteArray packet
+        = udpPacket(source, destination, m_identification++, bytes.constData(), carried);
+    return reported(writePacket(time, packet, ipv4HeaderSize + udpHeaderSize + bytes.size()));
+}
+
+QString CaptureFile::writeTcp(const QDateTime &time, const CaptureEndpoint &local,
+                              const CaptureEndpoint &peer, CaptureDirection direction,
+                              const QByteArray &bytes)
+{
+    Conversation conversation;
+    if (!toIPv4(local, conversation.local) || !toIPv4(peer, conversation.peer)) {
+        m_error = QStringLiteral("capture: %1 to %2 is not IPv4, left out")
+                      .arg(local.address.toString(), peer.address.toString());
+        return reported(false);
+    }
+    return reported(tcpBytes(time, conversation, direction, bytes));
+}
+
+QString CaptureFile::closeTcp(const QDateTime &time, const CaptureEndpoint &local,
+                              const CaptureEndpoint &peer)
+{
+    Conversation conversation;
+    if (!toIPv4(local, conversation.local) || !toIPv4(peer, conversation.peer))
+        return {};
+    const FlowKey key {conversation.local.address, conversation.local.port,
+                       conversation.peer.address, conversation.peer.port};
+    const auto found = m_flows.find(key);
+    if (found == m_flows.end())
+        return {};
+    conversation.flow = &found->second;
+    const bool written
+        = writeSegment(time, conversation, CaptureDirection::Sent, TcpFin | TcpAck, nullptr, 0)
+        && writeSegment(time, conversation, CaptureDirection::Received, TcpFin | TcpAck, nullptr, 0)
+        && writeSegment(time, conversation, CaptureDirection::Sent, TcpAck, nullptr, 0);
+    m_flows.erase(found);
+    return reported(written);
+}
+
+// A connection seen for the first time gets its handshake; bytes beyond what one IPv4 packet
+// carries go in several segments, so every byte is kept. No bytes, no segment: nothing went.
+bool CaptureFile::tcpBytes(const QDateTime &time, Conversation &conversation,
+                           CaptureDirection direction, const QByteArray &bytes)
+{
+    const FlowKey key {conversation.local.address, conversation.local.port,
+                       conversation.peer.address, conversation.peer.port};
+    auto found = m_flows.find(key);
+    const bool isNew = found == m_flows.end();
+    if (isNew) {
+        const Flow flow {initialSequence(time, localSide), initialSequence(time, peerSide)};
+        found = m_flows.emplace(key, flow).first;
+    }
+    conversation.flow = &found->second;
+    if (isNew) {
+        const bool opened
+            = writeSegment(time, conversation, CaptureDirection::Sent, TcpSyn, nullptr, 0)
+            && writeSegment(time, conversation, CaptureDirection::Received, TcpSyn | TcpAck,
+                            nullptr, 0)
+            && writeSegment(time, conversation, CaptureDirection::Sent, TcpAck, nullptr, 0);
+        if (!opened)
+            return false;
+    }
+    for (int at = 0; at < bytes.size(); at += maxTcpPayload) {
+        const int size = qMin(bytes.size() - at, maxTcpPayload);
+        if (!writeSegment(time, conversation, direction, TcpPush | TcpAck, bytes.constData() + at,
+                          size))
+            return false;
+    }
+    return true;
+}
+
+bool CaptureFile::writeSegment(const QDateTime &time, Conversation &conversation,
+                               CaptureDirection direction, quint8 flags, const char *payload,
+                               int size)
+{
+    Flow &flow = *conversation.flow;
+    const bool sent = direction == CaptureDirection::Sent;
+    quint32 &next = sent ? flow.localNext : flow.peerNext;
+    TcpSegment segment;
+    segment.sequence = next;
+    segment.acknowledgement = sent ? flow.peerNext : flow.localNext;
+    segment.flags = flags;
+    // SYN and FIN take a sequence number of their own.
+    next += static_cast<quint32>(size) + ((flags & (TcpSyn | TcpFin)) ? 1 : 0);
+    if (!(flags & TcpAck))
+        segment.acknowledgement = 0;
+    const IPv4Endpoint &from = sent ? conversation.local : conversation.peer;
+    const IPv4Endpoint &to = sent ? conversation.peer : conversation.local;
+    const QByteArray packet = tcpPacket(from, to, m_identification++, segment, payload, size);
+    return writePacket(time, packet, packet.size());
+}
+
+bool CaptureFile::writePacket(const QDateTime &time, const QByteArray &packet, int originalSize)
+{
+    if ((!m_dumper || time.date() != m_day) && !openFor(time.date()))
+        return false;
+    const qint64 ms = time.toMSecsSinceEpoch();
+    pcap_pkthdr header {};
+    header.ts.tv_sec = static_cast<time_t>(ms / msPerSecond);
+    header.ts.tv_usec = static_cast<suseconds_t>(ms % msPerSecond * usPerMs);
+    header.caplen = static_cast<bpf_u_int32>(packet.size());
+    header.len = static_cast<bpf_u_int32>(originalSize);
+    pcap_dump(reinterpret_cast<u_char *>(m_dumper), &header,
+              reinterpret_cast<const u_char *>(packet.constData()));
+    // Flushed at once: a reader opening the file meanwhile sees every packet so far.
+    errno = 0;
+    if (pcap_dump_flush(m_dumper) != 0) {
+        m_error = QStringLiteral("capture file %1 cannot be written: %2")
+                      .arg(QDir::toNativeSeparators(path(m_day)), qt_error_string(errno));
+        closeFile();
+        return false;
+    }
+    return true;
+}
+
+bool CaptureFile::openFor(const QDate &day)
+{
+    closeFile();
+    const QString file = path(day);
+    if (!m_pcap) {
+        m_error = QStringLiteral("capture file %1 cannot be opened: libpcap failed")
+                      .arg(QDir::toNativeSeparators(file));
+        return false;
+    }
+    if (!QDir().mkpath(m_folder)) {
+        m_error = QStringLiteral("capture file %1 cannot be opened: its folder cannot be made")
+                      .arg(QDir::toNativeSeparators(file));
+        return false;
+    }
+    // Creates the file, or appends to it when it is a capture of the same kind.
+    m_dumper = pcap_dump_open_append(m_pcap, QFile::encodeName(file).constData());
+    if (!m_dumper) {
+        m_error
+            = QStringLiteral("capture file %1 cannot be opened: %2")
+                  .arg(QDir::toNativeSeparators(file), QString::fromLocal8Bit(pcap_geterr(m_pcap)));
+        return false;
+    }
+    m_day = day;
+    return true;
+}
+
+void CaptureFile::closeFile()
+{
+    if (m_dumper)
+        pcap_dump_close(m_dumper);
+    m_dumper = nullptr;
+}
+
+QString CaptureFile::reported(bool written)
+{
+    const bool firstFailure = !written && !m_failing;
+    m_failing = !written;
+    return firstFailure ? m_error : QString();
+}

@@ -1,0 +1,292 @@
+// Tests of the capture file, read back by tshark: addresses, ports, directions, bytes, the TCP
+// stream followed whole, the day's files and appending.
+#include "capturefile.h"
+#include "tsharkreader.h"
+
+#include <QtTest>
+
+namespace {
+
+const CaptureEndpoint workbench {QHostAddress(QStringLiteral("198.51.100.1")), 50123};
+const CaptureEndpoint device {QHostAddress(QStringLiteral("198.51.100.2")), 10081};
+const CaptureEndpoint broadcastSocket {QHostAddress(QStringLiteral("0.0.0.0")), 40404};
+const CaptureEndpoint allHosts {QHostAddress::Broadcast, 10061};
+const CaptureEndpoint answeringDevice {QHostAddress(QStringLiteral("198.51.100.2")), 10061};
+const CaptureEndpoint broadcastSocketSeen {QHostAddress(QStringLiteral("198.51.100.1")), 40404};
+
+// One step of a conversation and the packet tshark should show for it.
+struct Step
+{
+    bool tcp;
+    CaptureDirection direction;
+    QByteArray bytes;
+    CaptureEndpoint from;
+    CaptureEndpoint to;
+};
+
+QDateTime at(int hour, int minute, int second, int ms, int dayOffset = 0)
+{
+    return QDateTime(QDate(2024, 3, 9).addDays(dayOffset), QTime(hour, minute, second, ms));
+}
+
+QString endpointText(const CaptureEndpoint &endpoint)
+{
+    return endpoint.address.toString() + QLatin1Char(':') + QString::number(endpoint.port);
+}
+
+} // namespace
+
+class TestCaptureFile : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void packetsCarryTheRealAddressesPortsAndBytes();
+    void followedTcpStreamIsTheConversation();
+    void longTcpWriteIsSplitAndKeptWhole();
+    void longDatagramIsCutAndMarked();
+    void entriesEitherSideOfMidnightGoToTwoFiles();
+    void secondWriterAppendsToTheDaysFile();
+    void writeFailureIsReportedOnce();
+
+private:
+    QString tshark(const QString &file, const QStringList &options) const
+    {
+        return TsharkReader(m_folder.path()).run(file, options);
+    }
+    QStringList fieldRows(const QString &file, const QStringList &fields,
+                          const QString &filter = QString()) const
+    {
+        return TsharkReader(m_folder.path()).fields(file, fields, filter);
+    }
+
+    QTemporaryDir m_folder;
+};
+
+void TestCaptureFile::init()
+{
+    QVERIFY(m_folder.isValid());
+    for (const QString &name : QDir(m_folder.path()).entryList(QDir::Files))
+        QVERIFY(QFile::remove(m_folder.filePath(name)));
+}
+
+void TestCaptureFile::packetsCarryTheRealAddressesPortsAndBytes()
+{
+    const QList<Step> steps {
+        {false, CaptureDirection::Sent, QByteArray::fromHex("ce00ce"), broadcastSocket, allHosts},
+        {false, CaptureDirection::Received, QByteArray::fromHex("ef00ef"), answeringDevice,
+         broadcastSocketSeen},
+        {false, CaptureDirection::Sent, "{\"call\":\"system.info\"}", workbench, device},
+        {false, CaptureDirection::Received, QByteArray("\x0F\x00\x00\x05\x0A", 5), device,
+         workbench},
+        {true, CaptureDirection::Sent, "[ce 00 ce]", workbench, device},
+        {true, CaptureDirection::Received, QByteArray::fromHex("0003ef00ef"), device, workbench},
+        {true, CaptureDirection::Sent, QByteArray(1, '\0'), workbench, device},
+    };
+    const QString file = m_folder.filePath(QStringLiteral("20240309.pcap"));
+    {
+        CaptureFile capture(m_folder.path());
+        QCOMPARE(capture.path(QDate(2024, 3, 9)), QDir::toNativeSeparators(file));
+        int ms = 0;
+        for (const Step &step : steps) {
+            const QDateTime time = at(12, 0, 0, ms += 125);
+            const QString error = step.tcp
+                ? capture.writeTcp(time, workbench, device, step.direction, step.bytes)
+                : capture.writeUdp(time, step.from, step.to, step.bytes);
+            QCOMPARE(error, QString());
+        }
+    }
+
+    QStringList expected;
+    int ms = 0;
+    for (const Step &step : steps) {
+        const QString epoch = QString::number(at(12, 0, 0, ms += 125).toMSecsSinceEpoch());
+        expected << QStringList {epoch.chopped(3) + QLatin1Char('.') + epoch.right(3)
+                                     + QStringLiteral("000000"),
+                                 step.tcp ? QStringLiteral("TCP") : QStringLiteral("UDP"),
+                                 endpointText(step.from),
+                                 endpointText(step.to),
+                                 QString::fromLatin1(step.bytes.toHex()),
+                                 QStringLiteral("1,1")}
+                        .join(QLatin1Char(' '));
+    }
+    QStringList shown;
+    const QStringList fields {QStringLiteral("frame.time_epoch"),
+                              QStringLiteral("ip.src"),
+                              QStringLiteral("ip.dst"),
+                              QStringLiteral("udp.srcport"),
+                              QStringLiteral("tcp.srcport"),
+                              QStringLiteral("udp.dstport"),
+                              QStringLiteral("tcp.dstport"),
+                              QStringLiteral("udp.payload"),
+                              QStringLiteral("tcp.payload"),
+                              QStringLiteral("ip.checksum.status"),
+                              QStringLiteral("udp.checksum.status"),
+                              QStringLiteral("tcp.checksum.status")};
+    // The handshake's three segments carry no bytes.
+    for (const QString &row : fieldRows(file, fields, QStringLiteral("udp || tcp.len > 0"))) {
+        const QStringList f = row.split(QLatin1Char('|'));
+        QCOMPARE(f.size(), fields.size());
+        const bool tcp = !f.at(4).isEmpty();
+        shown << QStringList {f.at(0),
+                              tcp ? QStringLiteral("TCP") : QStringLiteral("UDP"),
+                              f.at(1) + QLatin1Char(':') + f.at(tcp ? 4 : 3),
+                              f.at(2) + QLatin1Char(':') + f.at(tcp ? 6 : 5),
+                              f.at(tcp ? 8 : 7),
+                              f.at(9) + QLatin1Char(',') + f.at(tcp ? 11 : 10)}
+                     .join(QLatin1Char(' '));
+    }
+    QCOMPARE(shown, expected);
+    // Nothing that tshark's TCP analysis finds odd: no lost segment, no retransmission.
+    QCOMPARE(
+        fieldRows(file, {QStringLiteral("frame.number")}, QStringLiteral("tcp.analysis.flags")),
+        QStringList());
+    QCOMPARE(fieldRows(file, {QStringLiteral("tcp.flags.str")}, QStringLiteral("tcp.len == 0"))
+                 .join(QLatin1Char(' ')),
+             QStringLiteral("··········S· ·······A··S· ·······A····"));
+}
+
+void TestCaptureFile::followedTcpStreamIsTheConversation()
+{
+    const CaptureEndpoint other {device.address, 10091};
+    const QList<QPair<CaptureDirection, QByteArray>> conversation {
+        {CaptureDirection::Sent, "hello"},
+        {CaptureDirection::Sent, QByteArray::fromHex("000a0f170005")},
+        {CaptureDirection::Received, "world"},
+        {CaptureDirection::Received, QByteArray::fromHex("00ff0d0a")},
+        {CaptureDirection::Sent, "bye"},
+    };
+    {
+        CaptureFile capture(m_folder.path());
+        int second = 0;
+        for (const auto &[direction, bytes] : conversation) {
+            QCOMPARE(capture.writeTcp(at(8, 0, ++second, 0), workbench, device, direction, bytes),
+                     QString());
+            // A second connection in between must not mix into the first one's stream.
+            QCOMPARE(capture.writeTcp(at(8, 0, second, 500), workbench, other, direction, "x"),
+                     QString());
+        }
+        QCOMPARE(capture.closeTcp(at(8, 1, 0, 0), workbench, device), QString());
+    }
+
+    QStringList expected {QStringLiteral("Node 0: ") + endpointText(workbench),
+                          QStringLiteral("Node 1: ") + endpointText(device)};
+    for (const auto &[direction, bytes] : conversation)
+        expected << (direction == CaptureDirection::Received ? QStringLiteral("\t") : QString())
+                + QString::fromLatin1(bytes.toHex());
+    const QString followed
+        = tshark(m_folder.filePath(QStringLiteral("20240309.pcap")),
+                 {QStringLiteral("-q"), QStringLiteral("-z"), QStringLiteral("follow,tcp,raw,0")});
+    QStringList lines = followed.split(QLatin1Char('\n'));
+    lines = lines.filter(QRegularExpression(QStringLiteral("^(Node|\\t?[0-9a-f]+$)")));
+    QCOMPARE(lines, expected);
+    QCOMPARE(fieldRows(m_folder.filePath(QStringLiteral("20240309.pcap")),
+                       {QStringLiteral("tcp.flags.str")}, QStringLiteral("tcp.flags.fin == 1"))
+                 .size(),
+             2);
+}
+
+void TestCaptureFile::longTcpWriteIsSplitAndKeptWhole()
+{
+    QByteArray bytes(150000, '\0');
+    for (int i = 0; i < bytes.size(); ++i)
+        bytes[i] = static_cast<char>(i * 7 + i / 256);
+    {
+        CaptureFile capture(m_folder.path());
+        QCOMPARE(
+            capture.writeTcp(at(9, 0, 0, 0), workbench, device, CaptureDirection::Received, bytes),
+            QString());
+    }
+    const QString file = m_folder.filePath(QStringLiteral("20240309.pcap"));
+    QCOMPARE(
+        fieldRows(file, {QStringLiteral("tcp.len")}, QStringLiteral("tcp.len > 0")),
+        (QStringList {QStringLiteral("65495"), QStringLiteral("65495"), QStringLiteral("19010")}));
+    const QString followed = tshark(
+        file, {QStringLiteral("-q"), QStringLiteral("-z"), QStringLiteral("follow,tcp,raw,0")});
+    QString hex;
+    for (const QString &line : followed.split(QLatin1Char('\n')))
+        if (line.startsWith(QLatin1Char('\t')))
+            hex += line.mid(1);
+    QCOMPARE(QByteArray::fromHex(hex.toLatin1()), bytes);
+}
+
+// IPv4 carries no datagram longer than 65,507 bytes; one that came from elsewhere is cut, and
+// the record says how long it was.
+void TestCaptureFile::longDatagramIsCutAndMarked()
+{
+    {
+        CaptureFile capture(m_folder.path());
+        QCOMPARE(capture.writeUdp(at(9, 0, 0, 0), workbench, device, QByteArray(70000, 'u')),
+                 QString());
+    }
+    QCOMPARE(fieldRows(m_folder.filePath(QStringLiteral("20240309.pcap")),
+                       {QStringLiteral("frame.len"), QStringLiteral("frame.cap_len"),
+                        QStringLiteral("udp.length")}),
+             QStringList {QStringLiteral("70028|65535|65515")});
+}
+
+void TestCaptureFile::entriesEitherSideOfMidnightGoToTwoFiles()
+{
+    {
+        CaptureFile capture(m_folder.path());
+        QCOMPARE(capture.writeUdp(at(23, 59, 59, 900), workbench, device, "before"), QString());
+        QCOMPARE(capture.writeUdp(at(0, 0, 0, 100, 1), workbench, device, "after"), QString());
+        QCOMPARE(
+            capture.writeTcp(at(0, 0, 0, 200, 1), workbench, device, CaptureDirection::Sent, "tcp"),
+            QString());
+    }
+    QCOMPARE(QDir(m_folder.path()).entryList(QDir::Files),
+             (QStringList {QStringLiteral("20240309.pcap"), QStringLiteral("20240310.pcap")}));
+    const QStringList fields {QStringLiteral("udp.payload"), QStringLiteral("tcp.payload")};
+    QCOMPARE(fieldRows(m_folder.filePath(QStringLiteral("20240309.pcap")), fields),
+             QStringList {QString::fromLatin1(QByteArray("before").toHex()) + QLatin1Char('|')});
+    QCOMPARE(fieldRows(m_folder.filePath(QStringLiteral("20240310.pcap")), fields,
+                       QStringLiteral("udp || tcp.len > 0")),
+             (QStringList {QString::fromLatin1(QByteArray("after").toHex()) + QLatin1Char('|'),
+                           QLatin1Char('|') + QString::fromLatin1(QByteArray("tcp").toHex())}));
+}
+
+void TestCaptureFile::secondWriterAppendsToTheDaysFile()
+{
+    for (const char *text : {"first run", "second run"}) {
+        CaptureFile capture(m_folder.path());
+        QCOMPARE(capture.writeUdp(at(10, 0, 0, 0), workbench, device, text), QString());
+    }
+    QCOMPARE(fieldRows(m_folder.filePath(QStringLiteral("20240309.pcap")),
+                       {QStringLiteral("udp.payload")}),
+             (QStringList {QString::fromLatin1(QByteArray("first run").toHex()),
+                           QString::fromLatin1(QByteArray("second run").toHex())}));
+}
+
+void TestCaptureFile::writeFailureIsReportedOnce()
+{
+    const QString file = m_folder.filePath(QStringLiteral("20240309.pcap"));
+    QFile foreign(file);
+    QVERIFY(foreign.open(QIODevice::WriteOnly));
+    foreign.write("a text file, not a capture, of the same name");
+    foreign.close();
+
+    CaptureFile capture(m_folder.path());
+    const QString error = capture.writeUdp(at(11, 0, 0, 0), workbench, device, "lost");
+    QVERIFY2(error.startsWith(QStringLiteral("capture file ") + QDir::toNativeSeparators(file)
+                              + QStringLiteral(" cannot be opened: ")),
+             qPrintable(error));
+    QCOMPARE(capture.writeUdp(at(11, 0, 1, 0), workbench, device, "lost too"), QString());
+    QCOMPARE(capture.writeTcp(at(11, 0, 2, 0), workbench, device, CaptureDirection::Sent, "lost"),
+             QString());
+    // A new day's file works again; a later failure is said again.
+    QCOMPARE(capture.writeUdp(at(11, 0, 0, 0, 1), workbench, device, "kept"), QString());
+    QCOMPARE(capture.writeUdp(at(11, 0, 1, 0), workbench, device, "lost again"), error);
+    QCOMPARE(capture.writeUdp(at(11, 0, 2, 0, 1), workbench, device, "kept too"), QString());
+    const CaptureEndpoint ipv6 {QHostAddress(QStringLiteral("fe80::1")), 1};
+    QCOMPARE(capture.writeUdp(at(11, 0, 3, 0, 1), workbench, ipv6, "not IPv4"),
+             QStringLiteral("capture: 198.51.100.1 to fe80::1 is not IPv4, left out"));
+    QCOMPARE(fieldRows(m_folder.filePath(QStringLiteral("20240310.pcap")),
+                       {QStringLiteral("udp.payload")}),
+             (QStringList {QString::fromLatin1(QByteArray("kept").toHex()),
+                           QString::fromLatin1(QByteArray("kept too").toHex())}));
+}
+
+QTEST_GUILESS_MAIN(TestCaptureFile)
+#include "tst_capturefile.moc"
