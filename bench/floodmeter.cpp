@@ -95,6 +95,10 @@ QString FloodMeter::run(const QString &command)
     }
     if (verb == QLatin1String("report"))
         return report();
+    if (verb == QLatin1String("watch"))
+        return watch(command.section(QLatin1Char(' '), 1));
+    if (verb == QLatin1String("seen"))
+        return QString::number(m_seen);
     if (verb == QLatin1String("quit")) {
         // After the answer has gone out.
         QTimer::singleShot(0, qApp, &QCoreApplication::quit);
@@ -222,6 +226,26 @@ void FloodMeter::reset()
                                       m_added += last - first + 1;
                               });
     }
+}
+
+// Only entries without children are read: a dump's text would be rendered whole for it.
+QString FloodMeter::watch(const QString &text)
+{
+    m_seen = 0;
+    disconnect(m_messageWatch);
+    auto *list = qobject_cast<QTreeWidget *>(find(listName));
+    if (!list)
+        return QStringLiteral("missing ") + listName;
+    m_messageWatch
+        = connect(list->model(), &QAbstractItemModel::rowsInserted, this,
+                  [this, list, text](const QModelIndex &parent, int first, int last) {
+                      for (int row = first; row <= last && !parent.isValid(); ++row) {
+                          const QTreeWidgetItem *entry = list->topLevelItem(row);
+                          if (entry && entry->childCount() == 0 && entry->text(0).contains(text))
+                              ++m_seen;
+                      }
+                  });
+    return QStringLiteral("ok");
 }
 
 QString FloodMeter::report() const

@@ -36,6 +36,9 @@ class QWidget;
 //   TAG size            -> TAG WxH: the main window's size, the first visible plain window
 //   TAG dialogs         -> TAG N: the dialogs (message boxes included) open now
 //   TAG pid             -> TAG N: the process's id, telling a live program from a stale port
+//   TAG watch TEXT      from now on counts the messages (entries without children) the output
+//                       list takes whose text holds TEXT, however soon they scroll away -> TAG ok
+//   TAG seen            -> TAG N: those counted since the last watch
 // A widget that is not there answers "TAG missing NAME"; anything else "TAG unknown".
 class FloodMeter : public QObject
 {
@@ -54,6 +57,7 @@ private:
     static std::optional<QStringList> entryTexts(const QWidget *widget);
     static std::optional<QString> windows(const QString &verb);
     void reset();
+    QString watch(const QString &text);
     QString report() const;
     void tick();
     static QWidget *find(const QString &name);
@@ -65,4 +69,6 @@ private:
     std::vector<qint64> m_lateNs; // one per tick since reset
     qint64 m_added = 0;
     QMetaObject::Connection m_listWatch;
+    QMetaObject::Connection m_messageWatch;
+    qint64 m_seen = 0;
 };

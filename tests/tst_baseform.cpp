@@ -43,6 +43,7 @@ public:
         : BaseForm(parent)
         , labRecv(new QLabel(QStringLiteral("0"), this))
         , labSend(new QLabel(QStringLiteral("0"), this))
+        , labDropped(new QLabel(this))
         , chkLog(new QCheckBox(this))
         , btnClear(new QToolButton(this))
         , treeOutput(new QTreeWidget(this))
@@ -63,18 +64,20 @@ public:
         layout->addWidget(selector, selectorRow, 2);
         treeOutput->setObjectName(QStringLiteral("treeOutput"));
         txtOutput->setObjectName(QStringLiteral("txtOutput"));
-        for (QWidget *widget : std::initializer_list<QWidget *> {labRecv, labSend, chkLog, btnClear,
-                                                                 treeOutput, txtOutput})
+        for (QWidget *widget : std::initializer_list<QWidget *> {
+                 labRecv, labSend, labDropped, chkLog, btnClear, treeOutput, txtOutput})
             layout->addWidget(widget, layout->rowCount(), 0);
     }
 
     using BaseForm::addFocusKey;
+    using BaseForm::countDropped;
     using BaseForm::countRecv;
     using BaseForm::countSend;
     using BaseForm::logger;
 
     QLabel *labRecv;
     QLabel *labSend;
+    QLabel *labDropped;
     QCheckBox *chkLog;
     QToolButton *btnClear;
     QTreeWidget *treeOutput;
@@ -93,6 +96,7 @@ protected:
     {
         stagesRun << QStringLiteral("1");
         setCounterLabels(labRecv, labSend);
+        setDroppedLabel(labDropped, QStringLiteral("dropped: %1"));
         chkLog->hide();
         setupOutput(chkLog, btnClear, treeOutput, txtOutput);
         for (int row = 0; row < rowCount; ++row)
@@ -127,6 +131,7 @@ private slots:
     void counters();
     void clear_data();
     void clear();
+    void droppedShowsLossesUntilClear();
     void sendRow_data();
     void sendRow();
     void enterSendsItsRow();
@@ -270,6 +275,33 @@ void TestBaseForm::clear()
     QCOMPARE(m_form->labSend->text(), QString("3"));
 }
 
+// Datagrams the receive queue turned away and dumps the daily file did not get, together; the
+// label appears with the first loss and goes with Clear.
+void TestBaseForm::droppedShowsLossesUntilClear()
+{
+    QVERIFY(!m_form->labDropped->isVisible());
+    m_form->countDropped(3);
+    QVERIFY(m_form->labDropped->isVisible());
+    QCOMPARE(m_form->labDropped->text(), QString("dropped: 3"));
+
+    QFile blocker(settingsDir() + "/blocker"); // no folder can be made below it
+    QVERIFY(blocker.open(QIODevice::WriteOnly));
+    m_form->logger().setProperty("dir", "blocker/logs");
+    m_form->chkLog->click();
+    emit m_form->output("[UDP]10.0.0.5:10061 --->", "Hi", 2);
+    emit m_form->output("not a datagram");
+    emit m_form->output("[UDP]10.0.0.5:10061 <---", "Ho", 2);
+    QVERIFY(m_form->logger().fileWriter().flush());
+    QTRY_COMPARE(m_form->labDropped->text(), QString("dropped: 5"));
+    QVERIFY(blocker.remove());
+
+    QTest::keyClick(m_form.get(), Qt::Key_D, Qt::ControlModifier);
+    QVERIFY(!m_form->labDropped->isVisible());
+    QCOMPARE(m_form->labDropped->text(), QString("dropped: 0"));
+    m_form->countDropped(1); // counts from zero again
+    QCOMPARE(m_form->labDropped->text(), QString("dropped: 1"));
+}
+
 void TestBaseForm::sendRow_data()
 {
     QTest::addColumn<int>("row");
@@ -395,6 +427,7 @@ void TestBaseForm::ctrlWTogglesTheLogFile()
     QVERIFY(!m_form->chkLog->isChecked());
     emit m_form->output("not written");
 
+    QVERIFY(m_form->logger().fileWriter().flush());
     QFile log(file);
     QVERIFY(log.open(QIODevice::ReadOnly));
     QCOMPARE(log.readAll(), QByteArray("08:00:00.000 MSG written\n\n"));

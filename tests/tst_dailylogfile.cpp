@@ -1,4 +1,4 @@
-// Tests of the daily log file: its folder, its names, its bytes and midnight.
+// Tests of the daily log file: its folder, its names, its bytes, and entries whole or not at all.
 #include "dailylogfile.h"
 
 #include <QDir>
@@ -6,7 +6,12 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <signal.h>
+#include <sys/resource.h>
+
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
 #include <optional>
 
 namespace {
@@ -60,6 +65,35 @@ struct Scratch
         [this] { return path(answers.value(std::min(reads++, answers.size() - 1))); }};
 };
 
+// Files of this process may not grow past a size while it lives, as on a disk that fills up:
+// a write that would cross it stops there, the next one fails. The signal that crossing it
+// raises is ignored meanwhile.
+class FileSizeLimit
+{
+public:
+    explicit FileSizeLimit(rlim_t bytes)
+    {
+        getrlimit(RLIMIT_FSIZE, &m_old);
+        m_oldHandler = signal(SIGXFSZ, SIG_IGN);
+        rlimit limit = m_old;
+        limit.rlim_cur = bytes;
+        m_set = setrlimit(RLIMIT_FSIZE, &limit) == 0;
+    }
+    ~FileSizeLimit()
+    {
+        setrlimit(RLIMIT_FSIZE, &m_old);
+        signal(SIGXFSZ, m_oldHandler);
+    }
+    Q_DISABLE_COPY_MOVE(FileSizeLimit)
+
+    bool set() const { return m_set; }
+
+private:
+    rlimit m_old {};
+    sighandler_t m_oldHandler = nullptr;
+    bool m_set = false;
+};
+
 } // namespace
 
 Q_DECLARE_METATYPE(DayEntry)
@@ -72,7 +106,6 @@ private slots:
     void entriesAreAppendedAsGiven_data();
     void entriesAreAppendedAsGiven();
     void existingFileIsAppendedTo();
-    void midnightStartsNewFile();
     void pathKeepsTheFolderAsGiven();
     void deletedFolderIsMadeAgain();
     void folderSourceReadOnlyToRebuild_data();
@@ -82,6 +115,9 @@ private slots:
     void runWritesWhatSeparateAppendsWould_data();
     void runWritesWhatSeparateAppendsWould();
     void runOpensEachDaysFileOnce();
+    void entryCutPartWayIsCutBack_data();
+    void entryCutPartWayIsCutBack();
+    void failedOpenSaysWhy();
 };
 
 void TestDailyLogFile::entriesAreAppendedAsGiven_data()
@@ -128,21 +164,6 @@ void TestDailyLogFile::existingFileIsAppendedTo()
 
     QCOMPARE(readFile(scratch.path("logs/" + dayFile)),
              QByteArray("earlier\n12:34:56.789 MSG later\n\n"));
-}
-
-void TestDailyLogFile::midnightStartsNewFile()
-{
-    Scratch scratch;
-    QVERIFY(scratch.dir.isValid());
-    QDateTime now(QDate(2023, 12, 31), QTime(23, 59, 59, 999));
-    scratch.log.setClock([&now] { return now; });
-
-    scratch.log.append("last of the year", scratch.log.now().date());
-    now = now.addMSecs(1);
-    scratch.log.append("first of the next", scratch.log.now().date());
-
-    QCOMPARE(readFile(scratch.path("logs/20231231.log")), QByteArray("last of the year"));
-    QCOMPARE(readFile(scratch.path("logs/20240101.log")), QByteArray("first of the next"));
 }
 
 // A folder given with a trailing slash keeps it: two separators in a row, which file systems take.
@@ -304,6 +325,60 @@ void TestDailyLogFile::runOpensEachDaysFileOnce()
     QCOMPARE(readFile(scratch.path("moved")), QByteArray("ab"));
     QCOMPARE(readFile(scratch.path("logs/20240306.log")), QByteArray("cd"));
     QCOMPARE(readFile(scratch.path("logs/" + dayFile)), QByteArray("e"));
+}
+
+void TestDailyLogFile::entryCutPartWayIsCutBack_data()
+{
+    QTest::addColumn<QStringList>("pieces"); // of the entry that meets the limit
+    QTest::addColumn<bool>("inRun");
+
+    const QString half(600, 'h');
+    for (const bool inRun : {false, true}) {
+        const char *how = inRun ? " (in a run)" : "";
+        QTest::addRow("one piece%s", how) << QStringList {half + half} << inRun;
+        QTest::addRow("cut inside its second piece%s", how) << QStringList {half, half} << inRun;
+    }
+}
+
+// With room for two entries and a half, the third fails part-way and leaves nothing of itself;
+// with room again, the next entry follows the second directly.
+void TestDailyLogFile::entryCutPartWayIsCutBack()
+{
+    QFETCH(QStringList, pieces);
+    QFETCH(bool, inRun);
+    Scratch scratch;
+    QVERIFY(scratch.dir.isValid());
+    const QString entry(1200, 'e');
+    const QString file = scratch.path("logs/" + dayFile);
+    {
+        std::optional<DailyLogFile::Run> run;
+        if (inRun)
+            run.emplace(scratch.log);
+        const FileSizeLimit limit(2 * 1200 + 600);
+        QVERIFY(limit.set());
+        QVERIFY(scratch.log.append(entry, day));
+        QVERIFY(scratch.log.append(entry, day));
+        QVERIFY(!scratch.log.append(pieces, day));
+        QCOMPARE(scratch.log.error(), QString::fromLocal8Bit(strerror(EFBIG)));
+        QCOMPARE(QFileInfo(file).size(), 2 * 1200);
+    }
+    QVERIFY(scratch.log.append("after", day));
+
+    QCOMPARE(readFile(file), (entry + entry + "after").toUtf8());
+}
+
+// A file that cannot be opened names itself and the reason.
+void TestDailyLogFile::failedOpenSaysWhy()
+{
+    Scratch scratch({"logs"});
+    QVERIFY(scratch.dir.isValid());
+    QVERIFY(QDir(scratch.dir.path()).mkpath("logs/" + dayFile)); // a folder where the file goes
+
+    QVERIFY(!scratch.log.append("lost", day));
+
+    QCOMPARE(scratch.log.fileName(), scratch.path("logs") + QDir::separator() + dayFile);
+    QCOMPARE(scratch.log.error(), QString::fromLocal8Bit(strerror(EISDIR)));
+    QVERIFY(scratch.log.append("next day", day.addDays(1)));
 }
 
 QTEST_GUILESS_MAIN(TestDailyLogFile)

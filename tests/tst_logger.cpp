@@ -2,6 +2,7 @@
 #include "entrydelegate.h"
 #include "logentryitem.h"
 #include "logger.h"
+#include "lossepisode.h"
 #include "reportbatch.h"
 #include "settings.h"
 
@@ -251,6 +252,7 @@ private slots:
     void nothingWrittenWhileWritingOff();
     void deletedDirectoryIsMadeAgain();
     void midnightStartsNewFile();
+    void lossIsSaidOnceInThePane();
     void stampsAreLocalTime_data();
     void stampsAreLocalTime();
     void burstLeavesWhatOneByOneDoes_data();
@@ -267,6 +269,8 @@ private slots:
 
 private:
     QString logPath(const QString &name) const;
+    // The file below the settings folder once the pane's writer has written what it was given.
+    QByteArray logFile(const QString &name);
 
     QTemporaryDir m_settings;
     QDateTime m_now = at(2024, 3, 5, 12, 34, 56, 789);
@@ -297,6 +301,13 @@ void TestLogger::init()
 QString TestLogger::logPath(const QString &name) const
 {
     return settingsDir() + '/' + name;
+}
+
+QByteArray TestLogger::logFile(const QString &name)
+{
+    if (!m_pane->logger.fileWriter().flush())
+        return "<still being written>";
+    return readFile(logPath(name));
 }
 
 void TestLogger::entryTexts_data()
@@ -355,7 +366,7 @@ void TestLogger::entryTexts()
     for (int i = 0; i < item->childCount(); ++i)
         childTexts << item->child(i)->text(0);
     QCOMPARE(childTexts, children);
-    QCOMPARE(readFile(logPath("20240305.log")), file);
+    QCOMPARE(logFile("20240305.log"), file);
 }
 
 void TestLogger::fileEntriesFollowOneAnother()
@@ -370,7 +381,7 @@ void TestLogger::fileEntriesFollowOneAnother()
     m_pane->dump(receivedTitle, "ok");
     m_pane->logger.output("done");
 
-    QCOMPARE(readFile(earlier.fileName()),
+    QCOMPARE(logFile("20240305.log"),
              QByteArray("earlier\n"
                         "12:34:56.789 [TCP]10.0.0.5:10061 <--- <0> []"
                         "12:34:56.789 [UDP]10.0.0.5:10061 ---> <2> [6F 6B ]ok"
@@ -456,7 +467,7 @@ void TestLogger::hideReceived()
     if (shown)
         QCOMPARE(m_pane->list->topLevelItem(1)->childCount(), children);
     // Hidden or not, the entry is in the file.
-    QVERIFY(readFile(logPath("20240305.log")).endsWith(bytes + (title.isEmpty() ? "\n\n" : "")));
+    QVERIFY(logFile("20240305.log").endsWith(bytes + (title.isEmpty() ? "\n\n" : "")));
 }
 
 void TestLogger::autoExpand()
@@ -624,7 +635,7 @@ void TestLogger::nothingWrittenWhileWritingOff()
 
     m_pane->writeLog->setChecked(true);
     m_pane->logger.output("now");
-    QCOMPARE(readFile(logPath("logs/today/20240305.log")), QByteArray("12:34:56.789 MSG now\n\n"));
+    QCOMPARE(logFile("logs/today/20240305.log"), QByteArray("12:34:56.789 MSG now\n\n"));
 }
 
 void TestLogger::deletedDirectoryIsMadeAgain()
@@ -632,12 +643,13 @@ void TestLogger::deletedDirectoryIsMadeAgain()
     m_pane->logger.setProperty("dir", "logs");
     m_pane->writeLog->setChecked(true);
     m_pane->logger.output("first");
+    QVERIFY(m_pane->logger.fileWriter().flush());
     QVERIFY(QFile::exists(logPath("logs/20240305.log")));
 
     QVERIFY(QDir(logPath("logs")).removeRecursively());
     m_pane->logger.output("second");
 
-    QCOMPARE(readFile(logPath("logs/20240305.log")), QByteArray("12:34:56.789 MSG second\n\n"));
+    QCOMPARE(logFile("logs/20240305.log"), QByteArray("12:34:56.789 MSG second\n\n"));
 }
 
 void TestLogger::midnightStartsNewFile()
@@ -648,10 +660,44 @@ void TestLogger::midnightStartsNewFile()
     m_now = m_now.addMSecs(1);
     m_pane->dump(receivedTitle, "A");
 
-    QCOMPARE(readFile(logPath("20231231.log")),
-             QByteArray("23:59:59.999 MSG last of the year\n\n"));
-    QCOMPARE(readFile(logPath("20240101.log")),
+    QCOMPARE(logFile("20231231.log"), QByteArray("23:59:59.999 MSG last of the year\n\n"));
+    QCOMPARE(logFile("20240101.log"),
              QByteArray("00:00:00.000 [UDP]10.0.0.5:10061 ---> <1> [41 ]A"));
+}
+
+// The file's word that entries are lost is a message entry of the pane, said once however many
+// entries follow. The file is offered it too, and neither counts it lost nor takes it for a sign
+// that writing works again. Once the folder can be written, the word that it is, with the count,
+// reaches the pane and the file.
+void TestLogger::lossIsSaidOnceInThePane()
+{
+    QFile blocker(logPath("blocker")); // no folder can be made below it
+    QVERIFY(blocker.open(QIODevice::WriteOnly));
+    m_pane->logger.setProperty("dir", "blocker/logs");
+    m_pane->writeLog->setChecked(true);
+    const auto settle = [this] {
+        QVERIFY(m_pane->logger.fileWriter().flush());
+        QCoreApplication::processEvents();
+    };
+    for (int i = 0; i < 5; ++i) {
+        m_pane->dump(receivedTitle, "x");
+        settle();
+    }
+    const QString path = logPath("blocker/logs") + QDir::separator() + "20240305.log";
+    const QString opening
+        = "12:34:56.789 MSG " + LossEpisode::openingText(path, QStringLiteral("Not a directory"));
+    QCOMPARE(m_pane->topTexts().filter("entries are not being written"), QStringList {opening});
+    QCOMPARE(m_pane->topTexts().size(), 6);
+
+    QVERIFY(blocker.remove());
+    m_pane->logger.output("back");
+    settle();
+    settle(); // the word that it is written again, as written
+
+    const QString closing = "12:34:56.789 MSG " + LossEpisode::closingText(path, 5);
+    QCOMPARE(m_pane->topTexts().mid(6), QStringList({"12:34:56.789 MSG back", closing}));
+    QCOMPARE(logFile("blocker/logs/20240305.log"),
+             "12:34:56.789 MSG back\n\n" + closing.toUtf8() + "\n\n");
 }
 
 void TestLogger::stampsAreLocalTime_data()
@@ -688,6 +734,7 @@ void TestLogger::stampsAreLocalTime()
     QVERIFY2(stamp.isValid() && before.time() <= stamp && stamp <= after.time(),
              qPrintable(entry + " not within " + before.toString(Qt::ISODateWithMs) + " and "
                         + after.toString(Qt::ISODateWithMs)));
+    QVERIFY(pane.logger.fileWriter().flush());
     QVERIFY(QFile::exists(logPath(before.date().toString("yyyyMMdd") + ".log")));
 }
 
@@ -800,7 +847,7 @@ void TestLogger::burstStories()
         play(*m_pane, step);
 
     QCOMPARE(m_pane->rows(), rows);
-    QCOMPARE(readFile(logPath("20240305.log")), file);
+    QCOMPARE(logFile("20240305.log"), file);
 }
 
 // Every entry of a burst across midnight, written or not as the box was at its time; the same
@@ -827,6 +874,7 @@ void TestLogger::burstReachesTheFile()
         QVERIFY(!QFile::exists(logPath("burst"))); // nothing written while the batch is open
     }
 
+    QVERIFY(m_pane->logger.fileWriter().flush() && burst.logger.fileWriter().flush());
     const QMap<QString, QByteArray> files = filesIn(logPath("burst"));
     QCOMPARE(files.keys(), QStringList({"20231231.log", "20240101.log"}));
     QCOMPARE(files, filesIn(logPath("one by one")));
@@ -869,7 +917,7 @@ void TestLogger::bigDumpKeepsItsWholeTexts()
     QCOMPARE(item->text(0), header);
     QCOMPARE(item->childCount(), 1);
     QCOMPARE(item->child(0)->text(0), payload);
-    QCOMPARE(readFile(logPath("20240305.log")), (header + payload).toUtf8());
+    QCOMPARE(logFile("20240305.log"), (header + payload).toUtf8());
     m_pane->detail->setPlainText(untouched);
     m_pane->logger.showLastDump(separator);
     QCOMPARE(m_pane->detail->toPlainText().size(),

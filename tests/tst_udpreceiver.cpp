@@ -53,6 +53,8 @@ public:
                          });
         QObject::connect(receiver.get(), &UdpReceiver::message, &context,
                          [this](const QString &msg) { events << "message " + msg; });
+        QObject::connect(receiver.get(), &UdpReceiver::dropped, &context,
+                         [this](quint64 datagrams) { droppedSignalled += datagrams; });
     }
 
     // Sends small datagrams "0", "1", ... from first on, and returns their report lines.
@@ -95,6 +97,7 @@ public:
     std::unique_ptr<UdpReceiver> receiver;
     QStringList events;
     int outsideRuns = 0;
+    quint64 droppedSignalled = 0;
 };
 
 // Floods a port on 127.0.0.1 from a thread of its own, until told to stop. It gives up after a
@@ -153,6 +156,7 @@ void TestUdpReceiver::fullQueueIsReported()
     // does not.
     QTRY_COMPARE(receiving.reported() + receiving.dropped(), 30);
     QVERIFY2(receiving.dropped() > 0, qPrintable(receiving.events.join('\n')));
+    QCOMPARE(receiving.droppedSignalled, quint64(receiving.dropped())); // for the form's count
     QCOMPARE(receiving.events.filter(QStringLiteral("datagram ")).mid(0, 10), sent.mid(0, 10));
     for (const QString &event : receiving.events.filter("message "))
         QVERIFY2(dropMessage.match(event).hasMatch(), qPrintable(event));

@@ -24,6 +24,10 @@
         <translation>FM</translation>
     </message>
     <message>
+        <source>丢弃: %1</source>
+        <translation>dropped: %1</translation>
+    </message>
+    <message>
         <source>NetworkControl</source>
         <translation>Network control</translation>
     </message>

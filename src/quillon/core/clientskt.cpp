@@ -228,6 +228,7 @@ void ClientSktUdp::listen(UdpReceiver &receiver)
 {
     connect(&receiver, &UdpReceiver::received, this, &ClientSktUdp::report);
     connect(&receiver, &UdpReceiver::message, this, &ClientSkt::message);
+    connect(&receiver, &UdpReceiver::dropped, this, &ClientSkt::dropped);
 }
 
 QString ClientSktUdp::name() const

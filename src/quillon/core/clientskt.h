@@ -46,6 +46,8 @@ signals:
     void dumpbin(const QString &title, const char *data, quint32 len);
     void countRecv(qint32 bytes);
     void countSend(qint32 bytes);
+    // Received datagrams turned away before they were reported, for the form's count of losses.
+    void dropped(quint64 datagrams);
 
 protected:
     void dump(const QHostAddress &peer, quint16 port, const char *data, qint32 len, bool outgoing,

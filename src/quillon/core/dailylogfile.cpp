@@ -3,43 +3,17 @@
 
 #include <QDir>
 
-#include <algorithm>
 #include <utility>
 
 namespace {
 
 constexpr int folderAttempts = 2; // rebuilds of the cached folder per entry
-constexpr qint64 msPerSecond = 1000;
 
 } // namespace
 
 DailyLogFile::DailyLogFile(FolderSource folder)
     : m_folderSource(std::move(folder))
-    , m_clock([this] { return localNow(); })
 {
-}
-
-QDateTime DailyLogFile::now()
-{
-    return m_clock();
-}
-
-void DailyLogFile::setClock(const Clock &clock)
-{
-    m_clock = clock;
-}
-
-// Local time costs a look-up of the time zone per call, a good part of an entry's time; the
-// offset from UTC changes only on a whole second, so it is looked up once a second.
-QDateTime DailyLogFile::localNow()
-{
-    const qint64 msecs = QDateTime::currentMSecsSinceEpoch();
-    const qint64 second = msecs / msPerSecond;
-    if (second != m_offsetSecond) {
-        m_offsetSecond = second;
-        m_utcOffset = QDateTime::fromMSecsSinceEpoch(msecs, Qt::LocalTime).offsetFromUtc();
-    }
-    return QDateTime::fromMSecsSinceEpoch(msecs, Qt::OffsetFromUTC, m_utcOffset);
 }
 
 DailyLogFile::Run::Run(DailyLogFile &log)
@@ -54,37 +28,49 @@ DailyLogFile::Run::~Run()
         m_log.m_file.close();
 }
 
-void DailyLogFile::append(const QString &text, const QDate &day)
+bool DailyLogFile::append(const QString &text, const QDate &day)
 {
-    append(QStringList(text), day);
+    return append(QStringList(text), day);
 }
 
-// A failed open or write loses the entry, or its rest; the next entry opens the file again.
-void DailyLogFile::append(const QStringList &pieces, const QDate &day)
+// A failed open or write loses the entry; the next entry opens the file again.
+bool DailyLogFile::append(const QStringList &pieces, const QDate &day)
 {
-    if ((!m_file.isOpen() || day != m_fileDay) && !open(day))
-        return;
-    const bool written = std::all_of(pieces.cbegin(), pieces.cend(), [this](const QString &piece) {
-        return writeAll(piece.toUtf8());
-    });
+    if ((!m_file.isOpen() || day != m_fileDay) && !open(day)) {
+        m_error = m_file.errorString();
+        return false;
+    }
+    const bool written = writeEntry(pieces);
     if (!written || m_runs == 0)
         m_file.close();
+    return written;
 }
 
+// Unbuffered, so that what a write takes is in the file and what it refuses is nowhere.
 bool DailyLogFile::open(const QDate &day)
 {
     m_file.close();
     m_file.setFileName(path(day));
     m_fileDay = day;
-    return m_file.open(QIODevice::WriteOnly | QIODevice::Append | QIODevice::Text);
+    return m_file.open(QIODevice::WriteOnly | QIODevice::Append | QIODevice::Text
+                       | QIODevice::Unbuffered);
 }
 
-bool DailyLogFile::writeAll(const QByteArray &bytes)
+// The entry goes in with one write (its pieces joined: one system call an entry, not three);
+// should that stop part-way, as on a full disk, the file is cut back to where the entry began.
+bool DailyLogFile::writeEntry(const QStringList &pieces)
 {
+    QByteArray bytes;
+    for (const QString &piece : pieces)
+        bytes += piece.toUtf8();
+    const qint64 start = m_file.size();
     for (qint64 done = 0; done < bytes.size();) {
         const qint64 written = m_file.write(bytes.constData() + done, bytes.size() - done);
-        if (written <= 0)
+        if (written <= 0) {
+            m_error = m_file.errorString();
+            m_file.resize(start);
             return false;
+        }
         done += written;
     }
     return true;
@@ -99,6 +85,11 @@ QString DailyLogFile::path(const QDate &day)
             break;
         m_folder = m_folderSource();
     }
-    return m_folder + QDir::separator() + day.toString(QStringLiteral("yyyyMMdd"))
+    return pathIn(m_folder, day);
+}
+
+QString DailyLogFile::pathIn(const QString &folder, const QDate &day)
+{
+    return folder + QDir::separator() + day.toString(QStringLiteral("yyyyMMdd"))
         + QLatin1String(".log");
 }

@@ -1,6 +1,6 @@
 #pragma once
 
-#include <QDateTime>
+#include <QDate>
 #include <QFile>
 #include <QString>
 #include <QStringList>
@@ -9,11 +9,11 @@
 
 // The daily log file: one "yyyyMMdd.log" per day in a cached folder, appended to one entry, or
 // one run of entries that come together, at a time and closed in between, so that it can be read,
-// moved or deleted meanwhile. Failures are silent: a lost entry must never disturb the log pane.
+// moved or deleted meanwhile. An entry is in the file whole or not at all: one that fails part-way
+// is cut off again. Used by one thread at a time.
 class DailyLogFile
 {
 public:
-    using Clock = std::function<QDateTime()>;
     using FolderSource = std::function<QString()>; // read again only when the cache is rebuilt
 
     // Entries that come together, appended while one lives: a run of them of the same day goes
@@ -33,31 +33,29 @@ public:
     explicit DailyLogFile(FolderSource folder);
     Q_DISABLE_COPY_MOVE(DailyLogFile)
 
-    // The time of an entry, which also picks its day's file; local time unless a test sets
-    // another clock.
-    QDateTime now();
-    void setClock(const Clock &clock);
-
-    // One entry, in the file of its day, as UTF-8 text with the platform's line ends.
-    void append(const QString &text, const QDate &day);
-    // The same for an entry given in pieces, which the file gets as their joined text without
-    // their being joined: a big entry's text is not copied once more. No piece may end inside a
-    // surrogate pair.
-    void append(const QStringList &pieces, const QDate &day);
+    // One entry, in the file of its day, as UTF-8 text with the platform's line ends. False when
+    // it could not be written; error() then says why.
+    bool append(const QString &text, const QDate &day);
+    // The same for an entry given in pieces, which the file gets as their joined text. No piece
+    // may end inside a surrogate pair.
+    bool append(const QStringList &pieces, const QDate &day);
     // The folder, the native separator and the day's file name; makes the folder when missing.
     QString path(const QDate &day);
+    // The same in a given folder, made or not.
+    static QString pathIn(const QString &folder, const QDate &day);
+
+    // The file last opened, or tried, and why the last append failed.
+    QString fileName() const { return m_file.fileName(); }
+    QString error() const { return m_error; }
 
 private:
-    QDateTime localNow();
     bool open(const QDate &day);
-    bool writeAll(const QByteArray &bytes);
+    bool writeEntry(const QStringList &pieces);
 
     FolderSource m_folderSource;
     QString m_folder; // cached; rebuilt only when empty, or missing and not to be made again
     QFile m_file; // open only while one entry, or a Run's entries of one day, are appended
     QDate m_fileDay; // of the open file
     int m_runs = 0; // Runs alive; they nest
-    qint64 m_offsetSecond = -1; // the second since the epoch for which m_utcOffset holds
-    int m_utcOffset = 0; // seconds
-    Clock m_clock;
+    QString m_error; // of the last failed append
 };

@@ -11,6 +11,7 @@ const QLatin1String receivedMarker("-->");
 const QString stampFormat = QStringLiteral("HH:mm:ss.zzz ");
 constexpr int hexWidth = 3; // characters of the dump text per byte: two digits and a blank
 constexpr int utf8Width = 4; // bytes of UTF-8 at most per character of the decoded text
+constexpr qint64 entryOverhead = 128; // bytes: the entry and its two allocations' headers
 
 // Only the first arrow counts, and not when it opens the text: a payload may start with one.
 bool marksReceived(const QString &text)
@@ -66,6 +67,11 @@ QStringList LogEntry::filePieces() const
     if (m_isDump)
         return {m_lead, hexDump(), payload()};
     return {m_lead, QStringLiteral("\n\n")};
+}
+
+qint64 LogEntry::memoryCost() const
+{
+    return m_lead.size() * qint64(sizeof(QChar)) + m_bytes.size() + entryOverhead;
 }
 
 QString LogEntry::hexDump() const

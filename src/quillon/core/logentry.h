@@ -29,6 +29,9 @@ public:
     // a dump's header and payload.
     QStringList filePieces() const;
 
+    // Roughly the memory the entry holds: its lead, its bytes and their bookkeeping.
+    qint64 memoryCost() const;
+
     // The first length characters of text() or payload(), rendered from the bytes they need.
     QString textHead(int length) const;
     QString payloadHead(int length) const;

@@ -3,3 +3,4 @@
 
 Q_LOGGING_CATEGORY(lcChannel, "quillon.channel", QtInfoMsg)
 Q_LOGGING_CATEGORY(lcForm, "quillon.form", QtInfoMsg)
+Q_LOGGING_CATEGORY(lcLogFile, "quillon.logfile", QtInfoMsg)

@@ -115,6 +115,8 @@ bool UdpReceiver::readOne()
 
 void UdpReceiver::reportDropped()
 {
-    if (const quint64 dropped = m_reader.takeDropped())
-        emit message(QStringLiteral("UDP receive queue full, %1 datagrams dropped!").arg(dropped));
+    if (const quint64 count = m_reader.takeDropped()) {
+        emit message(QStringLiteral("UDP receive queue full, %1 datagrams dropped!").arg(count));
+        emit dropped(count);
+    }
 }

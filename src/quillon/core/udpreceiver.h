@@ -28,6 +28,8 @@ signals:
     // data is valid only while the signal is delivered.
     void received(const QHostAddress &sender, quint16 senderPort, const char *data, qint32 len);
     void message(const QString &msg);
+    // Datagrams the full queue turned away, right after the message that says so.
+    void dropped(quint64 datagrams);
 
 private:
     void followState(QAbstractSocket::SocketState state);

@@ -47,12 +47,18 @@ void BaseForm::setCounterLabels(QLabel *received, QLabel *sent)
     m_sent.setLabel(sent);
 }
 
+void BaseForm::setDroppedLabel(QLabel *label, const QString &format)
+{
+    m_dropped.setLabel(label, format);
+}
+
 void BaseForm::setupOutput(QAbstractButton *writeLogBox, QAbstractButton *clearButton,
                            QTreeWidget *list, QPlainTextEdit *detail)
 {
     m_logger.setup(list, writeLogBox, detail);
     connect(clearButton, &QAbstractButton::released, this, &BaseForm::clear);
     connect(&m_logger, &Logger::clearLog, this, &BaseForm::clear);
+    connect(&m_logger.fileWriter(), &DailyLogWriter::dumpsLost, this, &BaseForm::countDropped);
 
     addFocusKey(list, Qt::Key_F3);
     // Toggles the daily log file; works while the box itself is hidden.
@@ -124,6 +130,7 @@ void BaseForm::clear()
     QMutexLocker locker(&m_reentryLock);
     countRecv(-1);
     countSend(-1);
+    m_dropped.reset();
 }
 
 void BaseForm::focus()
@@ -162,6 +169,11 @@ void BaseForm::countRecv(qint32 bytes)
 void BaseForm::countSend(qint32 bytes)
 {
     m_sent.count(bytes);
+}
+
+void BaseForm::countDropped(quint64 datagrams)
+{
+    m_dropped.count(datagrams);
 }
 
 void BaseForm::listerAdd(const QString &caption)

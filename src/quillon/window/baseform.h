@@ -1,6 +1,7 @@
 #pragma once
 
 #include "bytecounter.h"
+#include "dropcounter.h"
 #include "logger.h"
 
 #include <QHash>
@@ -41,6 +42,9 @@ protected:
     virtual void send(const QByteArray &data, const QString &encoding, bool show) = 0;
 
     void setCounterLabels(QLabel *received, QLabel *sent);
+    // The datagrams lost since the last clear, through a format such as "dropped: %1"; the label
+    // shows only once something was lost.
+    void setDroppedLabel(QLabel *label, const QString &format);
     void setupOutput(QAbstractButton *writeLogBox, QAbstractButton *clearButton, QTreeWidget *list,
                      QPlainTextEdit *detail);
     void addSendRow(int index, QLineEdit *edit, QAbstractButton *button, QComboBox *selector);
@@ -61,6 +65,8 @@ protected slots:
     void hotOutput();
     void countRecv(qint32 bytes);
     void countSend(qint32 bytes);
+    // Datagrams the receive queue turned away, or dumps the daily file did not get.
+    void countDropped(quint64 datagrams);
     void listerAdd(const QString &caption);
     void listerRemove(const QString &caption);
 
@@ -86,6 +92,7 @@ private:
     QMutex m_reentryLock;
     ByteCounter m_received;
     ByteCounter m_sent;
+    DropCounter m_dropped;
     Logger m_logger;
     QHash<const QObject *, KeyTarget> m_keyTargets; // by shortcut
     QHash<const QObject *, SendRow> m_sendRows; // by send button

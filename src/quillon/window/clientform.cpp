@@ -67,6 +67,7 @@ ClientForm::~ClientForm()
 bool ClientForm::wireWidgets()
 {
     setCounterLabels(m_ui->labRecv, m_ui->labSend);
+    setDroppedLabel(m_ui->labDropped, tr("丢弃: %1"));
     // Writing the daily log file stays reachable through Ctrl+W.
     m_ui->chkLog->hide();
     setupOutput(m_ui->chkLog, m_ui->btnClear, m_ui->treeOutput, m_ui->txtOutput);
@@ -281,7 +282,7 @@ void ClientForm::createBroadcastChannel()
     connect(m_finder->channel(), &ClientSktUdp::newRecvData, this, &ClientForm::newRecvData2);
 }
 
-// A channel's messages and dumps go to the log, its byte counts to the counters.
+// A channel's messages and dumps go to the log, its byte counts and losses to the counters.
 void ClientForm::relayReports(ClientSkt *source)
 {
     connect(source, &ClientSkt::message, this, QOverload<const QString &>::of(&ClientForm::output));
@@ -289,6 +290,7 @@ void ClientForm::relayReports(ClientSkt *source)
             QOverload<const QString &, const char *, quint32>::of(&ClientForm::output));
     connect(source, &ClientSkt::countRecv, this, &ClientForm::countRecv);
     connect(source, &ClientSkt::countSend, this, &ClientForm::countSend);
+    connect(source, &ClientSkt::dropped, this, &ClientForm::countDropped);
 }
 
 // "ToNote": the whole log, every entry followed by its children, one per line.

@@ -43,6 +43,7 @@ Logger::Logger(QObject *parent)
     m_scrollTimer.setSingleShot(true);
     m_scrollTimer.setInterval(0);
     connect(&m_scrollTimer, &QTimer::timeout, this, &Logger::scrollToBottomIfAuto);
+    connect(&m_fileWriter, &DailyLogWriter::message, this, &Logger::fileMessage);
 }
 
 bool Logger::event(QEvent *event)
@@ -130,15 +131,25 @@ void Logger::setNoRecv(bool b)
     m_noRecv = b;
 }
 
-void Logger::setClock(const DailyLogFile::Clock &clock)
+void Logger::setClock(const DailyLogWriter::Clock &clock)
 {
     m_fileWriter.setClock(clock);
 }
 
 void Logger::output(const QString &info)
 {
+    takeMessage(info, false);
+}
+
+void Logger::fileMessage(const QString &text)
+{
+    takeMessage(text, true);
+}
+
+void Logger::takeMessage(const QString &info, bool fileNotice)
+{
     const QDateTime now = m_fileWriter.now();
-    take(LogEntry::messageAt(now, info), now.date());
+    take(LogEntry::messageAt(now, info), now.date(), fileNotice);
 }
 
 void Logger::output(const QString &title, const char *buf, quint32 len)
@@ -149,7 +160,7 @@ void Logger::output(const QString &title, const char *buf, quint32 len)
 
 // What an entry shows, and whether it is written, is decided now with the flags of the moment;
 // the list and the file get it when the report batch closes, at once outside one.
-void Logger::take(const LogEntry &entry, const QDate &day)
+void Logger::take(const LogEntry &entry, const QDate &day, bool fileNotice)
 {
     const bool shown = bound() && !(m_noRecv && entry.textMarksReceived());
     if (shown) {
@@ -162,7 +173,11 @@ void Logger::take(const LogEntry &entry, const QDate &day)
     if (bound() && (shown || !entry.isDump()) && !m_scrollTimer.isActive())
         m_scrollTimer.start();
     ReportBatch::defer(this, [this] { showRows(); });
-    if (m_writeLogBox && m_writeLogBox->isChecked())
+    if (!m_writeLogBox || !m_writeLogBox->isChecked())
+        return;
+    if (fileNotice)
+        m_fileWriter.writeNotice(entry, day);
+    else
         m_fileWriter.write(entry, day);
 }
 

@@ -19,7 +19,8 @@ class QTreeWidget;
 // The output pane of a workbench form: one time-stamped entry per message or byte dump in the
 // entry list, the selected entry's full text in the detail view, and the daily log file.
 // The widgets belong to the form; the Logger only drives them. Inside a report batch the rows
-// of its entries wait for the batch to close and are made in one go, as are the file appends.
+// of its entries wait for the batch to close and are made in one go; its file entries go to the
+// file's own thread then. When the file loses entries, the pane says so (fileMessage).
 class Logger : public QObject
 {
     Q_OBJECT
@@ -35,7 +36,7 @@ public:
     void setNoRecv(bool b);
 
     // Time stamps and file names read this clock; local time unless a test sets another.
-    void setClock(const DailyLogFile::Clock &clock);
+    void setClock(const DailyLogWriter::Clock &clock);
     // Where the entries go while the "Write log" box is ticked.
     DailyLogWriter &fileWriter() { return m_fileWriter; }
 
@@ -56,6 +57,9 @@ public slots:
     void output(const QString &title, const char *buf, quint32 len);
 
 private slots:
+    // The daily file's word that entries are lost, or written again: an entry like any message,
+    // which the file gets too while it can, without its counting as an entry lost or written.
+    void fileMessage(const QString &text);
     void ctxmenu(const QPoint &pos);
     void copy();
     void syncOutput();
@@ -69,7 +73,8 @@ private:
     };
     bool bound() const;
     void dropBinding();
-    void take(const LogEntry &entry, const QDate &day);
+    void takeMessage(const QString &info, bool fileNotice);
+    void take(const LogEntry &entry, const QDate &day, bool fileNotice = false);
     void queueRow(Row row);
     void showRows();
     void scrollToBottomIfAuto();
