@@ -288,7 +288,17 @@ int main(int argc, char **argv)
     run("messages", message, smallRate);
     run("64 KiB dumps", dump(largeDump), largeRate);
     pane.writeLog->setChecked(true);
+    quint64 notWritten = 0;
+    QObject::connect(&pane.logger.fileWriter(), &DailyLogWriter::dumpsLost,
+                     [&notWritten](quint64 count) { notWritten += count; });
+    QElapsedTimer writing;
+    writing.start();
     run("64-byte dumps, log file on", dump(smallDump), smallRate);
+    pane.logger.fileWriter().flush();
+    QCoreApplication::processEvents();
+    std::printf("The daily file's thread had written them all %.1f s after the run began; %llu "
+                "dumps were not written (more waited than its bound).\n",
+                writing.nsecsElapsed() / nsPerSecond, static_cast<unsigned long long>(notWritten));
     std::printf("\n");
     reportFullReads(pane, title, false);
     reportFullReads(pane, title, true);

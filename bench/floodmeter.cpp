@@ -239,15 +239,15 @@ QString FloodMeter::watch(const QString &text)
     auto *list = qobject_cast<QTreeWidget *>(find(listName));
     if (!list)
         return QStringLiteral("missing ") + listName;
-    m_messageWatch = connect(list->model(), &QAbstractItemModel::rowsInserted, this,
-                             [this, list, text](const QModelIndex &parent, int first, int last) {
-                                 for (int row = first; row <= last && !parent.isValid(); ++row) {
-                                     const QTreeWidgetItem *entry = list->topLevelItem(row);
-                                     if (entry && entry->childCount() == 0
-                                         && entry->text(0).contains(text))
-                                         ++m_seen;
-                                 }
-                             });
+    m_messageWatch
+        = connect(list->model(), &QAbstractItemModel::rowsInserted, this,
+                  [this, list, text](const QModelIndex &parent, int first, int last) {
+                      for (int row = first; row <= last && !parent.isValid(); ++row) {
+                          const QTreeWidgetItem *entry = list->topLevelItem(row);
+                          if (entry && entry->childCount() == 0 && entry->text(0).contains(text))
+                              ++m_seen;
+                      }
+                  });
     return QStringLiteral("ok");
 }
 

@@ -5,6 +5,7 @@
 //   hostilepeer uuids (--answer PORT | --to HOST:PORT) --count N --rate N [--prefix TEXT] [--go]
 //   hostilepeer oversized --answer PORT [--go]
 //   hostilepeer acks --answer PORT --count N --rate N
+//   hostilepeer twin --answer PORT --from ADDRESS... --rate N --seconds S [--go]
 //   hostilepeer reset --listen PORT --bytes N
 //   hostilepeer sink --listen PORT
 //
@@ -19,6 +20,9 @@
 //              all), then a UUID of 65,000 "W" on one line
 //   acks       answers the search with one converter, waits for the call it then gets and
 //              acknowledges it COUNT times, taking turns among the four acknowledged calls
+//   twin       one converter UUID answering from each ADDRESS (this host's) in turn, at PORT on
+//              each, for S seconds: the search's answer, over and over; then, for each line on
+//              standard input, how many calls came to each ADDRESS so far, until the line "end"
 //   reset      streams BYTES to whoever connects as fast as it takes them, then resets the
 //              connection (SO_LINGER 0) right away, whatever is still on its way
 //   sink       takes a connection and never reads from it until a line comes on standard input;
@@ -28,7 +32,8 @@
 //   listening udp PORT / listening tcp PORT, then probe from IP:PORT / connected from IP:PORT
 //   seed N                                             (random: the datagrams' seed)
 //   call TEXT                                          (acks: the call that came)
-//   sent datagrams=N bytes=B seconds=T behind_ms=L     (random, uuids, oversized, acks)
+//   sent datagrams=N bytes=B seconds=T behind_ms=L     (random, uuids, oversized, acks, twin)
+//   calls N ADDRESS=C ADDRESS=C                        (twin: the Nth count asked for)
 //   reset written=W unacked=U                          (U of the W bytes not acknowledged yet)
 //   read bytes=N                                       (sink)
 // where behind_ms is the most the sending lagged behind its pace.
@@ -72,6 +77,8 @@ constexpr int multiLineW = 30000;
 constexpr int multiLineFeeds = 15000;
 constexpr int oneLineW = 65000;
 
+const QString twinUuid = QStringLiteral("hostile-twin");
+
 const QStringList acknowledgedCalls = {QStringLiteral("n2c.set"), QStringLiteral("n2c.uploadLog"),
                                        QStringLiteral("n2c.update"), QStringLiteral("n2c.factory")};
 
@@ -98,11 +105,20 @@ struct Target
     quint16 port = 0;
 };
 
-Target boundTarget(quint16 port)
+// Bound to one address, or to every IPv4 address of this host. Each socket may share its port
+// with one bound to another address: the most specific one gets a datagram.
+Target silentlyBound(quint16 port,
+                     const QHostAddress &address = QHostAddress(QHostAddress::AnyIPv4))
 {
     Target target {std::make_unique<QUdpSocket>(), {}, 0};
-    if (!target.socket->bind(QHostAddress::AnyIPv4, port))
+    if (!target.socket->bind(address, port, QUdpSocket::ShareAddress))
         fail(target.socket->errorString());
+    return target;
+}
+
+Target boundTarget(quint16 port)
+{
+    Target target = silentlyBound(port);
     report(QStringLiteral("listening udp ") + QString::number(port));
     return target;
 }
@@ -257,6 +273,61 @@ int acks(const QCommandLineParser &options)
     return 0;
 }
 
+// The calls (any request but the search) that came to a unit's address.
+qint64 callsTo(Target &unit)
+{
+    qint64 calls = 0;
+    while (unit.socket->hasPendingDatagrams()) {
+        const QString call = QJsonDocument::fromJson(unit.socket->receiveDatagram().data())
+                                 .object()
+                                 .value(QStringLiteral("call"))
+                                 .toString();
+        calls += !call.isEmpty() && call != QLatin1String("n2c.info");
+    }
+    return calls;
+}
+
+int twin(const QCommandLineParser &options)
+{
+    const qint64 rate = number(options, QStringLiteral("rate"));
+    const qint64 seconds = number(options, QStringLiteral("seconds"));
+    const quint16 port
+        = portNumber(options.value(QStringLiteral("answer")), QStringLiteral("--answer"));
+    // Each address has its own socket at the converter port, bound before the search can come.
+    std::vector<Target> units;
+    for (const QString &from : options.values(QStringLiteral("from"))) {
+        const QHostAddress address(from);
+        if (address.protocol() != QAbstractSocket::IPv4Protocol)
+            fail(QStringLiteral("--from needs an IPv4 address: ") + from);
+        units.push_back(silentlyBound(port, address));
+    }
+    if (units.empty())
+        fail(QStringLiteral("--from is needed"));
+    const std::vector<Target> searched = targets(options);
+    for (Target &unit : units) {
+        unit.address = searched.front().address;
+        unit.port = searched.front().port;
+    }
+    paced(units, rate * seconds, static_cast<double>(rate),
+          [](qint64) { return uuidAnswer(twinUuid); });
+    std::vector<qint64> calls(units.size(), 0);
+    QTextStream in(stdin);
+    for (int asked = 1;; ++asked) {
+        const QString told = in.readLine();
+        if (told.isNull() || told == QLatin1String("end"))
+            break;
+        QString line = QStringLiteral("calls ") + QString::number(asked);
+        for (size_t i = 0; i < units.size(); ++i) {
+            calls[i] += callsTo(units[i]);
+            line += QStringLiteral(" %1=%2")
+                        .arg(units[i].socket->localAddress().toString())
+                        .arg(calls[i]);
+        }
+        report(line);
+    }
+    return 0;
+}
+
 std::unique_ptr<QTcpSocket> accepted(const QCommandLineParser &options, QTcpServer &server)
 {
     return acceptOne(
@@ -325,8 +396,9 @@ int main(int argc, char *argv[])
     QCoreApplication app(argc, argv);
     QCommandLineParser options;
     options.addHelpOption();
-    options.addPositionalArgument(QStringLiteral("case"),
-                                  QStringLiteral("random, uuids, oversized, acks, reset or sink"));
+    options.addPositionalArgument(
+        QStringLiteral("case"),
+        QStringLiteral("random, uuids, oversized, acks, twin, reset or sink"));
     options.addOptions({
         {QStringLiteral("answer"), QStringLiteral("UDP: answer whoever sends to this port first."),
          QStringLiteral("port")},
@@ -334,6 +406,8 @@ int main(int argc, char *argv[])
          QStringLiteral("host:port")},
         {QStringLiteral("listen"), QStringLiteral("TCP: take a connection on this port."),
          QStringLiteral("port")},
+        {QStringLiteral("from"), QStringLiteral("twin: answer from this address of this host."),
+         QStringLiteral("address")},
         {QStringLiteral("go"), QStringLiteral("UDP: wait for a line on standard input first.")},
         {QStringLiteral("rate"), QStringLiteral("Datagrams per second."), QStringLiteral("n")},
         {QStringLiteral("seconds"), QStringLiteral("How long."), QStringLiteral("s")},
@@ -353,6 +427,7 @@ int main(int argc, char *argv[])
            {QStringLiteral("uuids"), uuids},
            {QStringLiteral("oversized"), oversized},
            {QStringLiteral("acks"), acks},
+           {QStringLiteral("twin"), twin},
            {QStringLiteral("reset"), reset},
            {QStringLiteral("sink"), sink}};
     for (const auto &[name, run] : cases) {

@@ -38,7 +38,10 @@ deb)
 esac
 usr=$root/usr
 
-for file in bin/quillon bin/orvaneconfig bin/quillon-desktop share/orvane/en.lan \
+for file in bin/quillon bin/orvaneconfig bin/quillon-desktop bin/quillon-cli bin/orvaneconfig-cli \
+            share/man/man1/quillon.1.gz share/man/man1/quillon-desktop.1.gz \
+            share/man/man1/orvaneconfig.1.gz share/man/man1/quillon-cli.1.gz \
+            share/man/man1/orvaneconfig-cli.1.gz share/orvane/en.lan \
             share/orvane/orvaneconfig_en.lan \
             share/applications/com.orvane.Quillon.desktop \
             share/applications/com.orvane.OrvaneConfig.desktop \
@@ -59,6 +62,13 @@ plugins=$(tshark -G folders 2>/dev/null | sed -n 's/^Global Lua Plugins:[[:space
 [[ -f $root$plugins/orvane.lua ]] || fail "dissector not in $plugins"
 HOME=$root tshark -G protocols -X "lua_script:$root$plugins/orvane.lua" 2>/dev/null \
     | grep -q $'^Orvane device protocol\tORVANE\torvane$' || fail "tshark does not take the dissector"
+
+# The command-line programs run from there without a display, and their pages read.
+for program in quillon-cli orvaneconfig-cli; do
+    env -u QT_QPA_PLATFORM -u DISPLAY "$usr/bin/$program" --help | grep -q "^Usage: $program" \
+        || fail "$program --help"
+    zcat "$usr/share/man/man1/$program.1.gz" | grep -q "^.SH EXIT STATUS" || fail "$program page"
+done
 
 desktop-file-validate "$usr"/share/applications/*.desktop
 appstreamcli validate --no-net "$usr"/share/metainfo/*.metainfo.xml >/dev/null \

@@ -28,6 +28,10 @@ private slots:
     void firstLocalIPv4IsANonLoopbackIPv4OfThisMachine();
     void allocReceiveBuffer_data();
     void allocReceiveBuffer();
+    void readFrame_data();
+    void readFrame();
+    void dumpTitle_data();
+    void dumpTitle();
 };
 
 void TestCodec::parseSendBuffer_data()
@@ -278,6 +282,59 @@ void TestCodec::allocReceiveBuffer()
         std::memset(buffer, 0, static_cast<size_t>(size)); // the whole size must be writable
     freeReceiveBuffer(buffer);
     QVERIFY(!buffer);
+}
+
+void TestCodec::readFrame_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<bool>("framed");
+    QTest::addColumn<QByteArray>("payload");
+
+    const QByteArray call = R"({"call":"player.info"})";
+    QTest::newRow("a call") << ::buildFrame(call, 23) << true << call;
+    QTest::newRow("empty payload") << QByteArray::fromHex("0f0000050a") << true << QByteArray();
+    QTest::newRow("check byte wrong")
+        << QByteArray::fromHex("0f0100077b7d0e") << false << QByteArray();
+    QTest::newRow("a byte short") << ::buildFrame(call, 1).chopped(1) << false << QByteArray();
+    QTest::newRow("a byte more") << ::buildFrame(call, 1) + 'x' << false << QByteArray();
+    QTest::newRow("no start byte") << QByteArray::fromHex("0e0000050b") << false << QByteArray();
+    QTest::newRow("shorter than a frame") << QByteArray::fromHex("0f0000") << false << QByteArray();
+    QTest::newRow("plain JSON") << call << false << QByteArray();
+}
+
+// What buildFrame makes is read back; anything else is not a frame.
+void TestCodec::readFrame()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(bool, framed);
+    QFETCH(QByteArray, payload);
+
+    QByteArray read;
+    QCOMPARE(::readFrame(bytes, read), framed);
+    QCOMPARE(read, payload);
+}
+
+void TestCodec::dumpTitle_data()
+{
+    QTest::addColumn<QString>("peer");
+    QTest::addColumn<bool>("outgoing");
+    QTest::addColumn<bool>("tcp");
+    QTest::addColumn<QString>("title");
+
+    QTest::newRow("sent by TCP") << "192.168.1.20" << true << true
+                                 << "[TCP]192.168.1.20:10081 <---";
+    QTest::newRow("received by UDP, mapped")
+        << "::ffff:192.168.1.20" << false << false << "[UDP]192.168.1.20:10081 --->";
+}
+
+void TestCodec::dumpTitle()
+{
+    QFETCH(QString, peer);
+    QFETCH(bool, outgoing);
+    QFETCH(bool, tcp);
+    QFETCH(QString, title);
+
+    QCOMPARE(::dumpTitle(QHostAddress(peer), 10081, outgoing, tcp), title);
 }
 
 QTEST_GUILESS_MAIN(TestCodec)

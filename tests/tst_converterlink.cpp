@@ -154,7 +154,8 @@ void TestConverterLink::commands()
     QCOMPARE(sent.port, converter.received()[0].port);
 
     QTRY_COMPARE(acknowledged.size(), 1);
-    QCOMPARE(acknowledged[0], QVariantList {call});
+    // Named with its sender, so that a program talking to several converters tells them apart.
+    QCOMPARE(acknowledged[0], (QVariantList {call, converterAddress}));
     QCOMPARE(found.size(), 1);
 }
 
@@ -173,11 +174,11 @@ void TestConverterLink::answers_data()
         << QByteArray(R"({"ack":"n2c.info"})") << Signals {{"", QJsonObject {{"ip", loopback}}}}
         << Signals();
     QTest::newRow("acknowledgement")
-        << QByteArray(R"({"ack":"n2c.set"})") << Signals() << Signals {{"n2c.set"}};
+        << QByteArray(R"({"ack":"n2c.set"})") << Signals() << Signals {{"n2c.set", loopback}};
     QTest::newRow("acknowledgement of a call never sent")
-        << QByteArray(R"({"ack":"n2c.reboot"})") << Signals() << Signals {{"n2c.reboot"}};
+        << QByteArray(R"({"ack":"n2c.reboot"})") << Signals() << Signals {{"n2c.reboot", loopback}};
     QTest::newRow("ack in capitals") << QByteArray(R"({"ack":"N2C.INFO","arg":{"uuid":"x"}})")
-                                     << Signals() << Signals {{"N2C.INFO"}};
+                                     << Signals() << Signals {{"N2C.INFO", loopback}};
     QTest::newRow("not JSON") << QByteArray("hello") << Signals() << Signals();
     QTest::newRow("empty") << QByteArray() << Signals() << Signals();
     QTest::newRow("65507 bytes") << QByteArray(65507, '{') << Signals() << Signals();

@@ -1,4 +1,6 @@
 // The framing choice: which encoding texts and settings put a buffer in the device frame.
+#include "clientskt.h"
+#include "codec.h"
 #include "framing.h"
 
 #include <QtTest>
@@ -13,6 +15,8 @@ private slots:
     void choose_data();
     void choose();
     void encodingTextsChooseTheirFraming();
+    void channelSend_data();
+    void channelSend();
 };
 
 void TestFraming::choose_data()
@@ -50,6 +54,50 @@ void TestFraming::encodingTextsChooseTheirFraming()
              Framing::None);
     QCOMPARE(chooseFraming(encodingText(BufferEncoding::Wrappable), true, false),
              Framing::DeviceFrame);
+}
+
+void TestFraming::channelSend_data()
+{
+    QTest::addColumn<QByteArray>("data");
+    QTest::addColumn<Framing>("framing");
+    QTest::addColumn<bool>("tcp");
+    QTest::addColumn<bool>("raw");
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<int>("mode");
+
+    const int json = ClientSkt::ModeJson;
+    const int prefix = ClientSkt::ModeLengthPrefix;
+    QTest::newRow("tcp frame, channel 0")
+        << QByteArray("{}") << Framing::DeviceFrame << true << false
+        << QByteArray::fromHex("0f0000077b7d0e") << (json | prefix);
+    QTest::newRow("udp frame") << QByteArray("{}") << Framing::DeviceFrame << false << false
+                               << QByteArray::fromHex("0f0000077b7d0e") << json;
+    QTest::newRow("\"to\" names the channel")
+        << QByteArray(R"({"to":"1.2.3.300"})") << Framing::DeviceFrame << false << false
+        << buildFrame(R"({"to":"1.2.3.300"})", 0x2C) << json;
+    QTest::newRow("tcp syntax, json off") << QByteArray("[ce 00 ce]") << Framing::None << true
+                                          << false << QByteArray("[ce 00 ce]") << prefix;
+    QTest::newRow("raw: no prefix") << QByteArray("[ce 00 ce]") << Framing::None << true << true
+                                    << QByteArray("[ce 00 ce]") << 0;
+}
+
+// The send form the page and the command line share: the frame built here, the channel told
+// the rest.
+void TestFraming::channelSend()
+{
+    QFETCH(QByteArray, data);
+    QFETCH(Framing, framing);
+    QFETCH(bool, tcp);
+    QFETCH(bool, raw);
+    QFETCH(QByteArray, bytes);
+    QFETCH(int, mode);
+
+    const ChannelSend send = ::channelSend(data, framing, 0, tcp, raw);
+    QCOMPARE(send.bytes, bytes);
+    QCOMPARE(int(send.mode), mode);
+    QVERIFY(send.error.isEmpty());
+    QVERIFY(
+        !::channelSend(QByteArray(65531, 'x'), Framing::DeviceFrame, 0, tcp, raw).error.isEmpty());
 }
 
 QTEST_GUILESS_MAIN(TestFraming)

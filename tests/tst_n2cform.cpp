@@ -13,6 +13,7 @@
 #include <QLayout>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QNetworkDatagram>
 #include <QPlainTextEdit>
 #include <QProcess>
 #include <QPushButton>
@@ -39,6 +40,7 @@ const QString converterAddress = "198.51.100.2"; // the peer host of tools/isola
 const QString localAddress = "198.51.100.1";
 const QString firstUuid = "00-11-22-33-44-55"; // the simulated converter's default
 const QString routedAddress = "192.0.2.2"; // behind the peer, in tools/isolated --routed
+const QByteArray factoryRequest = R"({"call":"n2c.factory"})";
 
 // Records every message box that opens and answers it, so that a modal box cannot stall a test.
 class BoxWatcher : public QObject
@@ -238,6 +240,36 @@ private:
     QtMessageHandler previous = nullptr;
 };
 
+// A second unit with the converter's UUID, on this host at 127.0.0.1:12166, the converter port:
+// it answers when told to, and what the window sends it can be read.
+class TwinConverter
+{
+public:
+    TwinConverter()
+    {
+        QVERIFY2(socket.bind(QHostAddress::LocalHost, 12166, QUdpSocket::DontShareAddress),
+                 qPrintable(socket.errorString()));
+    }
+
+    void answer(quint16 windowPort)
+    {
+        const QByteArray datagram = infoAnswer({{"uuid", firstUuid}, {"baud", 19200}});
+        QCOMPARE(socket.writeDatagram(datagram, QHostAddress::LocalHost, windowPort),
+                 qint64(datagram.size()));
+    }
+
+    QList<QByteArray> received()
+    {
+        while (socket.hasPendingDatagrams())
+            datagrams.append(socket.receiveDatagram().data());
+        return datagrams;
+    }
+
+private:
+    QUdpSocket socket;
+    QList<QByteArray> datagrams;
+};
+
 } // namespace
 
 class TestN2CForm : public QObject
@@ -288,6 +320,10 @@ private slots:
     void addressRefused_data();
     void addressRefused();
     void routedConverterByAddress();
+    void twinShowsEveryAddress();
+    void twinOnTwoCards();
+    void factoryGoesWhereShown_data();
+    void factoryGoesWhereShown();
 
 private:
     template <typename T> T *widget(const char *name) const { return form->findChild<T *>(name); }
@@ -569,7 +605,8 @@ void TestN2CForm::listsAnswer()
     QTRY_VERIFY(!label("ipLabel")->text().isEmpty());
 
     QCOMPARE(uuidItems(), QStringList {uuid});
-    QVERIFY(combo("uuidBox")->view()->isVisible()); // a new converter pops the list open
+    // A new converter pops the list open, once the datagrams waiting are read.
+    QTRY_VERIFY(combo("uuidBox")->view()->isVisible());
     QCOMPARE(combo("uuidBox")->currentText(), uuid);
     QCOMPARE(label("macLabel")->text(), uuid);
     QCOMPARE(label("ipLabel")->text(), converterAddress);
@@ -1376,6 +1413,124 @@ void TestN2CForm::routedConverterByAddress()
     QTRY_COMPARE(boxes->seen.size(), 1);
     QCOMPARE(boxes->seen[0].title, "上传日志");
     QCOMPARE(converter->received().size(), 1); // the search alone
+}
+
+// One UUID answering from two addresses stays one item whose record is the latest answer's, and
+// the window names both addresses below the address row, for that UUID only, until a search.
+void TestN2CForm::twinShowsEveryAddress()
+{
+    QVERIFY(listed());
+    TwinConverter twin;
+    QCOMPARE(label("twinLabel")->text(), "");
+
+    twin.answer(converter->received().first().port);
+    QTRY_COMPARE(label("ipLabel")->text(), "127.0.0.1");
+    QCOMPARE(uuidItems(), QStringList {firstUuid});
+    QCOMPARE(combo("baudBox")->currentText(), "19200");
+    QCOMPARE(label("twinLabel")->text(), "此UUID的应答地址: 198.51.100.2, 127.0.0.1");
+    QCOMPARE(label("twinLabel")->textFormat(), Qt::PlainText);
+
+    // Again from the first: the record moves back, the addresses keep their order.
+    queryTyped(converterAddress);
+    QTRY_COMPARE(label("ipLabel")->text(), converterAddress);
+    QCOMPARE(label("twinLabel")->text(), "此UUID的应答地址: 198.51.100.2, 127.0.0.1");
+
+    inject(infoAnswer({{"uuid", "other"}}));
+    QTRY_COMPARE(uuidItems(), (QStringList {firstUuid, "other"}));
+    combo("uuidBox")->setCurrentIndex(1);
+    QCOMPARE(label("twinLabel")->text(), "");
+    combo("uuidBox")->setCurrentIndex(0);
+    QVERIFY(!label("twinLabel")->text().isEmpty());
+
+    QTest::mouseClick(button("searchBtn"), Qt::LeftButton);
+    QTRY_COMPARE(uuidItems(), QStringList {firstUuid});
+    QCOMPARE(label("twinLabel")->text(), "");
+}
+
+// A converter with two cards, one in each of the host's networks: both addresses are shown, and
+// a command goes to the one shown under "IP:" alone.
+void TestN2CForm::twinOnTwoCards()
+{
+    if (!hasSecondCard())
+        QSKIP(secondCardOnly);
+    QVERIFY(startConverter());
+    Converter second({}, PeerHost::Second);
+    QVERIFY(QTest::qWaitFor([&second] { return second.ready(); }));
+    startForm();
+
+    QTRY_VERIFY(label("twinLabel")->text().contains("203.0.113.2"));
+    QVERIFY(label("twinLabel")->text().contains(converterAddress));
+    QCOMPARE(uuidItems(), QStringList {firstUuid});
+    const QString shown = label("ipLabel")->text();
+    QTest::mouseClick(button("uploadLogBtn"), Qt::LeftButton);
+    QTRY_COMPARE(boxes->seen.size(), 1);
+
+    const auto uploads = [](const Converter &unit) {
+        const QList<Received> all = unit.received();
+        return std::count_if(all.cbegin(), all.cend(), [](const Received &datagram) {
+            return datagram.bytes == uploadLogRequest;
+        });
+    };
+    QCOMPARE(uploads(*converter), shown == converterAddress ? 1 : 0);
+    QCOMPARE(uploads(second), shown == converterAddress ? 0 : 1);
+}
+
+void TestN2CForm::factoryGoesWhereShown_data()
+{
+    QTest::addColumn<bool>("twinShown"); // when the button is clicked; then the other answers
+
+    QTest::newRow("converter shown, twin answers under the box") << false;
+    QTest::newRow("twin shown, converter answers under the box") << true;
+}
+
+// The reset goes to the address shown when the button was clicked, though the other unit's
+// answer moves the record while the confirmation is open.
+void TestN2CForm::factoryGoesWhereShown()
+{
+    QFETCH(bool, twinShown);
+
+    QVERIFY(listed());
+    TwinConverter twin;
+    const quint16 windowPort = converter->received().first().port;
+    if (twinShown) {
+        twin.answer(windowPort);
+        QTRY_COMPARE(label("ipLabel")->text(), "127.0.0.1");
+    }
+    const QString shown = label("ipLabel")->text();
+    const QString other = twinShown ? converterAddress : "127.0.0.1";
+
+    bool otherAsked = false;
+    int ticks = 0;
+    boxes->answerWarning = [&](QMessageBox *box) {
+        if (!otherAsked) {
+            otherAsked = true;
+            if (twinShown)
+                queryTyped(converterAddress);
+            else
+                twin.answer(windowPort);
+        }
+        // Yes once the window shows the other address (or after five seconds, to fail below).
+        if (label("ipLabel")->text() == other || ++ticks > 500)
+            box->button(QMessageBox::Yes)->click();
+    };
+    QTest::mouseClick(button("factoryBtn"), Qt::LeftButton);
+    QCOMPARE(label("ipLabel")->text(), other);
+
+    const auto converterResets = [this] {
+        const QList<Received> all = converter->received();
+        return std::count_if(all.cbegin(), all.cend(), [](const Received &datagram) {
+            return datagram.bytes == factoryRequest;
+        });
+    };
+    if (twinShown) {
+        QTRY_COMPARE(twin.received().count(factoryRequest), 1);
+        QTest::qWait(200); // a reset sent the wrong way would have come by now
+        QCOMPARE(converterResets(), 0);
+    } else {
+        QTRY_COMPARE(converterResets(), 1);
+        QTest::qWait(200);
+        QCOMPARE(twin.received().count(factoryRequest), 0);
+    }
 }
 
 QTEST_MAIN(TestN2CForm)

@@ -34,6 +34,7 @@ class TestWireEncoding : public QObject
 private slots:
     void encodeForWire_data();
     void encodeForWire();
+    void takeLengthPrefixed();
 };
 
 void TestWireEncoding::encodeForWire_data()
@@ -130,6 +131,24 @@ void TestWireEncoding::encodeForWire()
                                            broadcast ? WireRoute::Broadcast : WireRoute::Send);
     QCOMPARE(wire.error, error);
     QCOMPARE(wire.bytes.toHex(), bytes.toHex());
+}
+
+// A prefixed stream read in pieces gives each unit once all its bytes have come.
+void TestWireEncoding::takeLengthPrefixed()
+{
+    QByteArray stream;
+    QByteArray unit;
+    for (const char c : QByteArray::fromHex("0003616263")) {
+        QVERIFY(!::takeLengthPrefixed(stream, unit));
+        stream += c;
+    }
+    stream += QByteArray::fromHex("0000ff");
+    QVERIFY(::takeLengthPrefixed(stream, unit));
+    QCOMPARE(unit, QByteArray("abc"));
+    QVERIFY(::takeLengthPrefixed(stream, unit));
+    QCOMPARE(unit, QByteArray());
+    QVERIFY(!::takeLengthPrefixed(stream, unit));
+    QCOMPARE(stream, QByteArray::fromHex("ff"));
 }
 
 QTEST_GUILESS_MAIN(TestWireEncoding)

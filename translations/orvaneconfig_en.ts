@@ -43,6 +43,10 @@
         <source>不是IPv4地址</source>
         <translation>not an IPv4 address</translation>
     </message>
+    <message>
+        <source>此UUID的应答地址: %1</source>
+        <translation>UUID answered from: %1</translation>
+    </message>
 </context>
 <context>
     <name>n2cform</name>

@@ -8,9 +8,10 @@
 // so that a test can read exactly what arrived. It answers {"call":"n2c.info"} with
 // {"ack":"n2c.info","arg":{...}}, the record made of the options (--omit drops a key of it),
 // and acknowledges n2c.set, n2c.uploadLog, n2c.update and n2c.factory COUNT times each
-// (default 1) with {"ack":"<call>"}. Answers go back to the address and port the request came
-// from. It answers broadcasts: it refuses to start on a host with addresses outside the
-// isolated network (run it on the peer host, tools/isolated --peer).
+// (default 1) with {"ack":"<call>"}. An n2c.set changes the record's "baud" and "pluginName" to
+// those its "arg" holds, as a real converter keeps what it was set to. Answers go back to the
+// address and port the request came from. It answers broadcasts: it refuses to start on a host with
+// addresses outside the isolated network (run it on the peer host, tools/isolated --peer).
 
 #include "isolatednetwork.h"
 
@@ -79,6 +80,16 @@ Options parseOptions(const QCoreApplication &app)
     return options;
 }
 
+// What n2c.set sets: the keys of its "arg" that the record reports.
+void keepSettings(const QJsonObject &request, QJsonObject &record)
+{
+    const QJsonObject arg = request.value(QStringLiteral("arg")).toObject();
+    for (const QString &key : {QStringLiteral("baud"), QStringLiteral("pluginName")}) {
+        if (arg.contains(key))
+            record.insert(key, arg.value(key));
+    }
+}
+
 QByteArray answerTo(const QString &call, const QJsonObject &record)
 {
     QJsonObject answer {{QStringLiteral("ack"), call}};
@@ -92,7 +103,7 @@ QByteArray answerTo(const QString &call, const QJsonObject &record)
 int main(int argc, char *argv[])
 {
     QCoreApplication app(argc, argv);
-    const Options options = parseOptions(app);
+    Options options = parseOptions(app);
     refuseOutsideIsolatedNetwork("converter");
 
     QUdpSocket socket;
@@ -108,10 +119,10 @@ int main(int argc, char *argv[])
                       + QByteArray::number(datagram.senderPort()) + ' '
                       + datagram.destinationAddress().toString().toLatin1() + ' '
                       + datagram.data().toHex());
-            const QString call = QJsonDocument::fromJson(datagram.data())
-                                     .object()
-                                     .value(QStringLiteral("call"))
-                                     .toString();
+            const QJsonObject request = QJsonDocument::fromJson(datagram.data()).object();
+            const QString call = request.value(QStringLiteral("call")).toString();
+            if (call == QLatin1String("n2c.set"))
+                keepSettings(request, options.record);
             const int answers = call == QLatin1String("n2c.info") ? 1
                 : acknowledgedCalls.contains(call)                ? options.acks
                                                                   : 0;

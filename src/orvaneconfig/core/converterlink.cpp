@@ -2,6 +2,7 @@
 #include "converterlink.h"
 
 #include "broadcasttargets.h"
+#include "hostaddresses.h"
 #include "n2cprotocol.h"
 #include "n2ctrace.h"
 
@@ -100,7 +101,7 @@ void ConverterLink::handleDatagram(const QByteArray &datagram, const QHostAddres
         emit converterAnswered(answer.uuid, answer.record);
         break;
     case Answer::Kind::Acknowledgement:
-        emit acknowledged(answer.call);
+        emit acknowledged(answer.call, plainAddressText(sender));
         break;
     case Answer::Kind::NotAnAnswer:
         break;

@@ -43,8 +43,9 @@ signals:
     // An n2c.info answer: record is its "arg" with "ip" set to the text of the address it came
     // from; uuid is the record's "uuid" text, "" when absent or not a string.
     void converterAnswered(const QString &uuid, const QJsonObject &record);
-    // An answer whose "ack" names another call than n2c.info.
-    void acknowledged(const QString &call);
+    // An answer whose "ack" names another call than n2c.info; ip is the text of the address it
+    // came from.
+    void acknowledged(const QString &call, const QString &ip);
     // A read found nothing waiting: every answer that came before is reported.
     void drained();
 

@@ -1,7 +1,11 @@
 #pragma once
 
+#include "visibletext.h"
+
 #include <QByteArray>
 #include <QJsonObject>
+#include <QList>
+#include <QMap>
 #include <QString>
 
 class QHostAddress;
@@ -24,6 +28,14 @@ inline constexpr char infoQuery[] = R"({"call":"n2c.info"})";
 inline constexpr char uploadLogRequest[] = R"({"call":"n2c.uploadLog"})";
 inline constexpr char updateRequest[] = R"({"call":"n2c.update"})";
 inline constexpr char factoryRequest[] = R"({"call":"n2c.factory"})";
+
+// The modes a converter's RS-485 side runs, by the plug-in name it reports, and the index of each
+// in the window's mode box; the empty name is the box's "other" item. A bijection.
+const QMap<QString, int> &pluginIndex();
+constexpr int otherMode = 4; // the mode box's item for the empty plug-in name
+
+// The baud rates n2c.set offers, as the window's baud box lists them.
+const QList<int> &baudRates();
 
 QJsonObject setRequest(int baud, const QString &pluginName);
 // The datagram of a built request: compact, keys in ascending order.
@@ -61,14 +73,8 @@ struct RecordTexts
 
 RecordTexts recordTexts(const QJsonObject &record);
 
-// Whether a character (a code point) acts instead of showing: controls, invisible format
-// characters, line and paragraph separators and surrogates.
-bool actsUnseen(uint code);
-
-// A text from the wire as one line of the window shows it: control and invisible format
-// characters, line and paragraph separators and unpaired surrogates are written as escapes
-// (\n, \r, \t, \u202E, \U000E0001) instead of acting, and a backslash as \\, so that no two texts
-// look alike.
-QString oneLineText(const QString &text);
+// Shared with the command-line programs, which print such texts to a terminal.
+using ::actsUnseen;
+using ::oneLineText;
 
 } // namespace N2CProtocol

@@ -19,8 +19,6 @@ using namespace N2CProtocol;
 
 namespace {
 
-constexpr int otherMode = 4; // pluginBox item "其他", the empty plug-in name
-
 // What the window says when a converter acknowledges a command.
 struct Acknowledgement
 {
@@ -55,11 +53,7 @@ int wholeUuidWidth(const QAbstractItemView *list)
 
 } // namespace
 
-const QMap<QString, int> N2CForm::pluginIndex = {
-    {QStringLiteral("OvUdp485"), 0}, {QStringLiteral("OvCom485"), 1},
-    {QStringLiteral("OvTcp485"), 2}, {QStringLiteral("Net485"), 3},
-    {QString(), otherMode},
-};
+const QMap<QString, int> N2CForm::pluginIndex = N2CProtocol::pluginIndex();
 
 N2CForm::N2CForm(QWidget *parent)
     : QWidget(parent)
@@ -70,6 +64,7 @@ N2CForm::N2CForm(QWidget *parent)
     m_uuidLine = new LabelElider(m_ui->macLabel);
     m_ipLine = new LabelElider(m_ui->ipLabel);
     m_versionLine = new LabelElider(m_ui->versionLabel);
+    m_twinLine = new LabelElider(m_ui->twinLabel);
     ElidingComboStyle::install(m_ui->uuidBox);
     // Every row one line high: the list lays out thousands of converters without asking each.
     if (auto *list = qobject_cast<QListView *>(m_ui->uuidBox->view()))
@@ -114,6 +109,7 @@ void N2CForm::search()
 {
     qCDebug(lcN2c) << "search";
     devices.clear();
+    m_answeredFrom.clear();
     m_listedUuids.clear();
     m_ui->uuidBox->clear();
     m_ui->statusLabel->clear();
@@ -134,6 +130,7 @@ void N2CForm::listConverter(const QString &uuid, const QJsonObject &record)
         m_newListed = true; // the drop-down opens once the datagrams waiting are handled
     }
     devices.insert(uuid, record);
+    m_answeredFrom.note(uuid, recordTexts(record).ip);
     // Another converter's answer must not put back the baud and mode the user is choosing.
     if (uuid == currentUuid())
         showCurrentDevice();
@@ -231,10 +228,22 @@ void N2CForm::showCurrentDevice()
     m_uuidLine->setText(record.uuid);
     m_ipLine->setText(record.ip);
     m_versionLine->setText(record.version);
+    showTwin();
     const int baud = m_ui->baudBox->findText(record.baud);
     if (baud >= 0)
         m_ui->baudBox->setCurrentIndex(baud);
     m_ui->pluginBox->setCurrentIndex(pluginIndex.value(record.pluginName, otherMode));
+}
+
+// The record keeps the latest answer's address, which commands go to; a UUID that answered from
+// others too is named with all of them, so that the user knows the target may be the wrong unit.
+void N2CForm::showTwin()
+{
+    const QStringList addresses = m_answeredFrom.of(currentUuid());
+    m_twinLine->setText(
+        addresses.size() > 1
+            ? tr("此UUID的应答地址: %1").arg(addresses.join(QStringLiteral(", ")))
+            : QString());
 }
 
 void N2CForm::queryAddress()
@@ -271,6 +280,9 @@ void N2CForm::updateApp()
 void N2CForm::factory()
 {
     qCDebug(lcN2c) << "factory";
+    // The converter shown now: answers go on arriving while the box is open, and may move the
+    // record to another address.
+    const QHostAddress target = currentAddress();
     QMessageBox box(QMessageBox::Warning, tr("恢复出厂"),
                     tr("确定恢复出厂吗,保存配置和数据都会丢失!!"),
                     QMessageBox::Yes | QMessageBox::No, this);
@@ -278,5 +290,5 @@ void N2CForm::factory()
     box.setDefaultButton(QMessageBox::No);
     if (box.exec() != QMessageBox::Yes)
         return;
-    m_link.factory(currentAddress());
+    m_link.factory(target);
 }

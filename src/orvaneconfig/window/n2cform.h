@@ -1,5 +1,6 @@
 #pragma once
 
+#include "answeraddresses.h"
 #include "converterlink.h"
 
 #include <QJsonObject>
@@ -60,12 +61,14 @@ private:
     void openListForNew();
     QString currentUuid() const;
     QHostAddress currentAddress() const;
+    void showTwin();
     void acknowledge(const QString &call);
     void openBoxesDue();
 
     ConverterLink m_link;
     QUdpSocket &socket; // the link's; bound by its first send, every answer comes back to its port
     QMap<QString, QJsonObject> devices; // converter records by UUID
+    AnswerAddresses m_answeredFrom; // every address each UUID answered from, by UUID
     // The UUIDs in uuidBox, so that a lookup costs the same at any size.
     QSet<QString> m_listedUuids;
     bool m_newListed = false; // a converter was listed since the drop-down was last opened
@@ -76,4 +79,5 @@ private:
     LabelElider *m_uuidLine = nullptr;
     LabelElider *m_ipLine = nullptr;
     LabelElider *m_versionLine = nullptr;
+    LabelElider *m_twinLine = nullptr; // the selected UUID's addresses, when it has more than one
 };

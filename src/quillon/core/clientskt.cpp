@@ -79,10 +79,7 @@ void ClientSkt::boardcastSend(quint16 broadcastPort, const QString &text, quint8
 void ClientSkt::dump(const QHostAddress &peer, quint16 peerPort, const char *data, qint32 len,
                      bool outgoing, bool tcp)
 {
-    const QString title = QStringLiteral("[%4]%2:%3 %1")
-                              .arg(outgoing ? QStringLiteral("<---") : QStringLiteral("--->"),
-                                   peerAddressText(peer), QString::number(peerPort),
-                                   tcp ? QStringLiteral("TCP") : QStringLiteral("UDP"));
+    const QString title = dumpTitle(peer, peerPort, outgoing, tcp);
     emit dumpbin(title, data, static_cast<quint32>(len));
 }
 

@@ -121,10 +121,36 @@ QString dumpText(const char *data, quint32 len)
     return text;
 }
 
+bool parsePort(const QString &text, quint16 &port)
+{
+    bool ok = false;
+    port = text.trimmed().toUShort(&ok, 10);
+    return ok;
+}
+
+QString dumpTitle(const QHostAddress &peer, quint16 port, bool outgoing, bool tcp)
+{
+    return QStringLiteral("[%4]%2:%3 %1")
+        .arg(outgoing ? QStringLiteral("<---") : QStringLiteral("--->"), peerAddressText(peer),
+             QString::number(port), tcp ? QStringLiteral("TCP") : QStringLiteral("UDP"));
+}
+
+bool readFrame(const QByteArray &bytes, QByteArray &payload)
+{
+    if (bytes.size() < frameOverhead || bytes.at(0) != frameStart)
+        return false;
+    const int length = (static_cast<uchar>(bytes.at(2)) << 8) | static_cast<uchar>(bytes.at(3));
+    if (length != bytes.size())
+        return false;
+    if (frameCheck(bytes.constData(), bytes.size() - 1) != bytes.back())
+        return false;
+    payload = bytes.mid(frameHeaderSize, bytes.size() - frameOverhead);
+    return true;
+}
+
 bool parseEndpoint(const QString &addressText, const QString &portText, Endpoint &out)
 {
-    bool portOk = false;
-    out.port = portText.trimmed().toUShort(&portOk, 10);
+    const bool portOk = parsePort(portText, out.port);
     return portOk && out.address.setAddress(addressText.trimmed());
 }
 

@@ -37,12 +37,22 @@ int frameAddress(const QByteArray &call, int fallback);
 // "[48 69 ]" for the bytes 48 69; "[]" for none.
 QString dumpText(const char *data, quint32 len);
 
+// The title a dump is logged under: "[TCP]192.168.1.20:10081 <---" for bytes sent, "--->" for
+// bytes received.
+QString dumpTitle(const QHostAddress &peer, quint16 port, bool outgoing, bool tcp);
+
+// The payload of bytes that are exactly one device frame, its length field and check byte
+// holding; false for anything else.
+bool readFrame(const QByteArray &bytes, QByteArray &payload);
+
 struct Endpoint
 {
     QHostAddress address;
     quint16 port = 0;
 };
 
+// A decimal port from 0 to 65535 as typed, blanks around it ignored.
+bool parsePort(const QString &text, quint16 &port);
 // An address and a decimal port as typed, blanks around them ignored; numeric addresses only,
 // host names are not resolved. The port is stored even when the address is refused.
 bool parseEndpoint(const QString &addressText, const QString &portText, Endpoint &out);

@@ -21,7 +21,7 @@ class DailyLogWriter : public QObject
 public:
     using Clock = EntryClock::Clock;
 
-    static constexpr FileThreadBase::Bound defaultBound {32 * 1024 * 1024, 65536};
+    static constexpr FileThreadBase::Bound defaultBound {32 * 1024 * 1024, 65536}; // bytes, entries
     static constexpr int flushMs = 10000; // waited at most for what waits, on destruction too
 
     explicit DailyLogWriter(QObject *parent = nullptr);
@@ -29,8 +29,9 @@ public:
     // Writes what waits first, for flushMs at most.
     ~DailyLogWriter() override;
 
-    // Relative to the settings folder; empty for the settings folder itself. Read when the
-    // file's cached folder is (re)built, so normally before the first entry.
+    // Relative to the settings folder; empty for the settings folder itself. Each entry takes it
+    // along; the file uses it only when its cached folder is (re)built, so normally before the
+    // first entry.
     void setFolder(const QString &folder);
     QString folder() const { return m_folder; }
 

@@ -84,7 +84,7 @@ public:
                     continue;
                 }
                 m_queuedBytes += cost;
-                m_queue.push_back({std::move(item), sequence});
+                m_queue.push_back({std::move(item), sequence, cost});
             }
             m_handedIn.wakeOne();
         }
@@ -129,7 +129,6 @@ protected:
                 if (m_queue.empty())
                     return;
                 batch.swap(m_queue);
-                m_queuedBytes = 0;
                 m_writing = true;
             }
             writeAll(batch);
@@ -141,12 +140,14 @@ private:
     {
         Item item;
         quint64 sequence = 0; // in the order handed in
+        qint64 cost = 0; // Sink::cost(item)
     };
 
+    // An item larger than the bound itself still goes when nothing else is held.
     bool overBound(qint64 cost) const
     {
         return m_queue.size() >= static_cast<size_t>(m_bound.entries)
-            || m_queuedBytes + cost > m_bound.bytes;
+            || (m_queuedBytes > 0 && m_queuedBytes + cost > m_bound.bytes);
     }
 
     // With the mutex held.
@@ -164,9 +165,10 @@ private:
         Report report;
         for (const Waiting &waiting : batch) {
             const bool written = m_sink.write(waiting.item);
+            const QMutexLocker locker(&m_mutex);
+            m_queuedBytes -= waiting.cost; // the bound holds until an item is done with
             if (Sink::isNotice(waiting.item))
                 continue;
-            const QMutexLocker locker(&m_mutex);
             if (!written) {
                 lose(waiting.item, waiting.sequence, m_sink.fileName(), m_sink.error(), report);
             } else if (const std::optional<quint64> lost = m_loss.written(waiting.sequence)) {
@@ -185,7 +187,7 @@ private:
     QWaitCondition m_handedIn; // items wait, or the thread is to finish
     QWaitCondition m_idle; // nothing waits and nothing is being written
     std::deque<Waiting> m_queue;
-    qint64 m_queuedBytes = 0;
+    qint64 m_queuedBytes = 0; // of the items waiting and those being written
     quint64 m_handed = 0; // items handed in so far
     bool m_writing = false;
     bool m_finishing = false;

@@ -8,6 +8,7 @@
 namespace {
 
 const QLatin1String receivedMarker("-->");
+const QString stampFormat = QStringLiteral("HH:mm:ss.zzz ");
 constexpr int hexWidth = 3; // characters of the dump text per byte: two digits and a blank
 constexpr int utf8Width = 4; // bytes of UTF-8 at most per character of the decoded text
 constexpr qint64 entryOverhead = 128; // bytes: the entry and its two allocations' headers
@@ -36,6 +37,18 @@ LogEntry LogEntry::message(const QString &text)
 LogEntry LogEntry::dump(const QString &lead, const char *buf, quint32 len)
 {
     return LogEntry(lead, QByteArray(buf, static_cast<int>(len)), true);
+}
+
+LogEntry LogEntry::messageAt(const QDateTime &now, const QString &text)
+{
+    return message(now.toString(stampFormat) + QLatin1String("MSG ") + text);
+}
+
+LogEntry LogEntry::dumpAt(const QDateTime &now, const QString &title, const char *buf, quint32 len)
+{
+    const QString lead = now.toString(stampFormat) + title + QLatin1String(" <")
+        + QString::number(len) + QLatin1String("> ");
+    return dump(lead, buf, len);
 }
 
 QString LogEntry::text() const

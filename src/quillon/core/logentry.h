@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QDateTime>
 #include <QString>
 #include <QStringList>
 
@@ -13,6 +14,11 @@ class LogEntry
 public:
     static LogEntry message(const QString &text);
     static LogEntry dump(const QString &lead, const char *buf, quint32 len);
+    // The entries the log makes at the time now: "HH:mm:ss.zzz MSG <text>", and a dump under its
+    // title whose header starts "HH:mm:ss.zzz <title> <len> ".
+    static LogEntry messageAt(const QDateTime &now, const QString &text);
+    static LogEntry dumpAt(const QDateTime &now, const QString &title, const char *buf,
+                           quint32 len);
 
     bool isDump() const { return m_isDump; }
     // A message's text, or a dump's header: the lead, then the dump text of the bytes.

@@ -18,6 +18,8 @@ QString sendBufferText(const QByteArray &data, WireRoute route)
     return QString::fromUtf8(data.constData(), size);
 }
 
+constexpr int lengthPrefixSize = 2; // bytes
+
 QByteArray lengthPrefix(int count)
 {
     const char prefix[] = {static_cast<char>((count >> 8) & 0xFF), static_cast<char>(count & 0xFF)};
@@ -63,4 +65,16 @@ WireBytes encodeForWire(const QByteArray &data, quint8 mode, WireRoute route)
         return tooLong(wire.bytes.size());
     wire.bytes.prepend(lengthPrefix(wire.bytes.size()));
     return wire;
+}
+
+bool takeLengthPrefixed(QByteArray &stream, QByteArray &unit)
+{
+    if (stream.size() < lengthPrefixSize)
+        return false;
+    const int count = (static_cast<uchar>(stream.at(0)) << 8) | static_cast<uchar>(stream.at(1));
+    if (stream.size() < lengthPrefixSize + count)
+        return false;
+    unit = stream.mid(lengthPrefixSize, count);
+    stream.remove(0, lengthPrefixSize + count);
+    return true;
 }

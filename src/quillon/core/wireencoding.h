@@ -19,3 +19,7 @@ struct WireBytes
 // object becomes a device frame addressed by its "to" text and anything else goes as it is;
 // otherwise data is in the send-buffer syntax, for a send only up to its first zero byte.
 WireBytes encodeForWire(const QByteArray &data, quint8 mode, WireRoute route);
+
+// The first unit of a stream whose units each carry the length prefix, taken off the stream once
+// all its bytes have come; false while they have not.
+bool takeLengthPrefixed(QByteArray &stream, QByteArray &unit);

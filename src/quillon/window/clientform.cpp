@@ -286,20 +286,14 @@ void ClientForm::send(const QByteArray &data, const QString &encoding, bool show
     std::unique_lock<QMutex> locked(reentryLock(), sendLockWait);
     if (!locked)
         return;
-    const Framing chosen = framing(encoding);
-    QByteArray bytes = data;
-    if (chosen == Framing::DeviceFrame) {
-        if (!fitsInCount(data.size() + frameOverhead)) {
-            emit output(tooLongToSend(data.size() + frameOverhead));
-            return;
-        }
-        bytes = buildFrame(data, frameAddress(data, m_ui->channelSpin->value()));
+    const ChannelSend out = channelSend(data, framing(encoding), m_ui->channelSpin->value(),
+                                        m_ui->btnTcp->isChecked(), m_ui->checkBoxRaw->isChecked());
+    if (!out.error.isEmpty()) {
+        emit output(out.error);
+        return;
     }
-    quint8 mode = channelMode(chosen);
-    if (m_ui->btnTcp->isChecked() && !m_ui->checkBoxRaw->isChecked())
-        mode |= ClientSkt::ModeLengthPrefix;
     // A UDP channel that loses its socket here reports unpluged() only after this returns.
-    channel->send(bytes, mode);
+    channel->send(out.bytes, out.mode);
     locked.unlock();
     // The detail view shows the dump just logged for the send, with its payload as text.
     if (show)

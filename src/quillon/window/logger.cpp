@@ -24,8 +24,6 @@ namespace {
 constexpr int entryCap = 100; // top-level entries the list may hold before it is trimmed
 constexpr int trimCount = 30; // oldest top-level entries removed at once
 
-const QString stampFormat = QStringLiteral("HH:mm:ss.zzz ");
-
 // A dump's header and its payload row show the same tip.
 void setTip(QTreeWidgetItem *header, const QString &tip)
 {
@@ -160,17 +158,14 @@ void Logger::fileMessage(const QString &text)
 void Logger::takeMessage(const QString &info, bool fileNotice)
 {
     const QDateTime now = m_fileWriter.now();
-    take(LogEntry::message(now.toString(stampFormat) + QLatin1String("MSG ") + info), now.date(),
-         fileNotice);
+    take(LogEntry::messageAt(now, info), now.date(), fileNotice);
 }
 
 void Logger::output(const QString &title, const char *buf, quint32 len)
 {
     const QDateTime now = m_fileWriter.now();
     m_lastDumpTime = now;
-    const QString lead = now.toString(stampFormat) + title + QLatin1String(" <")
-        + QString::number(len) + QLatin1String("> ");
-    take(LogEntry::dump(lead, buf, len), now.date());
+    take(LogEntry::dumpAt(now, title, buf, len), now.date());
 }
 
 // What an entry shows, and whether it is written, is decided now with the flags of the moment;

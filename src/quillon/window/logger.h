@@ -20,7 +20,8 @@ class QTreeWidget;
 // The output pane of a workbench form: one time-stamped entry per message or byte dump in the
 // entry list, the selected entry's full text in the detail view, and the daily log file.
 // The widgets belong to the form; the Logger only drives them. Inside a report batch the rows
-// of its entries wait for the batch to close and are made in one go, as are the file appends.
+// of its entries wait for the batch to close and are made in one go; its file entries go to the
+// file's own thread then. When the file loses entries, the pane says so (fileMessage).
 class Logger : public QObject
 {
     Q_OBJECT

@@ -2,13 +2,20 @@
 #include "workbenchstate.h"
 
 #include "clientform.h"
+#include "codec.h"
+#include "savedgeometry.h"
 #include "settings.h"
 
 #include <QAbstractButton>
 #include <QComboBox>
+#include <QGuiApplication>
 #include <QLineEdit>
 #include <QMainWindow>
+#include <QScreen>
 #include <QSpinBox>
+
+#include <algorithm>
+#include <iterator>
 
 namespace WorkbenchState {
 
@@ -23,6 +30,9 @@ namespace {
     const char *const spinBoxes[] = {"spinBox"};
     // The address box last: the search queued at the page's start empties it.
     const char *const comboBoxes[] = {"boardcastPort", "cmbPort", "cmbAddr"};
+    // A port box takes its text as a number cut to 16 bits: a saved 99999 would search port
+    // 34463. Only a port comes back.
+    const char *const portBoxes[] = {"boardcastPort", "cmbPort"};
 
     QString key(const char *name)
     {
@@ -37,6 +47,46 @@ namespace {
     template <typename T> T *child(const ClientForm &page, const char *name)
     {
         return page.findChild<T *>(QLatin1String(name));
+    }
+
+    bool isPortBox(const char *name)
+    {
+        return std::any_of(std::begin(portBoxes), std::end(portBoxes),
+                           [name](const char *port) { return qstrcmp(port, name) == 0; });
+    }
+
+    bool fitsBox(const char *name, const QString &text)
+    {
+        quint16 port = 0;
+        return !isPortBox(name) || parsePort(text, port);
+    }
+
+    // A number outside the spin box's range would be clamped to its nearest end (an interval of
+    // -5 to 1 ms): the value the page has stays instead.
+    void restoreSpinBox(QSpinBox *spin, const QString &value)
+    {
+        bool isNumber = false;
+        const int number = value.toInt(&isNumber);
+        if (isNumber && number >= spin->minimum() && number <= spin->maximum())
+            spin->setValue(number);
+    }
+
+    QVector<SavedGeometry::Screen> screens()
+    {
+        QVector<SavedGeometry::Screen> areas;
+        for (const QScreen *screen : QGuiApplication::screens())
+            areas.append({screen->geometry(), screen->availableGeometry()});
+        return areas;
+    }
+
+    // Fitted to the screens before the window takes it: a window of 100000 pixels a side would
+    // cost seconds and gigabytes before it could be cut down.
+    void restoreGeometry(QMainWindow &window, const QString &saved)
+    {
+        const QByteArray geometry
+            = SavedGeometry::fitted(QByteArray::fromBase64(saved.toLatin1()), screens());
+        if (!geometry.isEmpty())
+            window.restoreGeometry(geometry);
     }
 
     void restoreCheckBox(QAbstractButton *box, const QString &value)
@@ -64,18 +114,20 @@ void restore(ClientForm &page, QMainWindow &window)
     }
     for (const char *name : spinBoxes) {
         auto *spin = child<QSpinBox>(page, name);
-        spin->setValue(saved(name, QString::number(spin->value())).toInt());
+        restoreSpinBox(spin, saved(name, QString::number(spin->value())));
     }
     for (const char *name : comboBoxes) {
         auto *box = child<QComboBox>(page, name);
         const QString text = saved(name, box->currentText());
+        if (!fitsBox(name, text))
+            continue;
         // After the queued search, which would take a typed address away.
         QMetaObject::invokeMethod(
             box, [box, text] { box->setEditText(text); }, Qt::QueuedConnection);
     }
     const QString geometry = settingsValue(group, geometryKey, QString());
     if (!geometry.isEmpty())
-        window.restoreGeometry(QByteArray::fromBase64(geometry.toLatin1()));
+        restoreGeometry(window, geometry);
 }
 
 void save(const ClientForm &page, const QMainWindow &window)

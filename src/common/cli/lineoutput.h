@@ -1,0 +1,38 @@
+#pragma once
+
+#include <QJsonObject>
+#include <QStringList>
+
+// Standard output of a command-line program in one of its three forms, and its one line on
+// standard error. Lines are buffered and written out when the event loop gets its turn, so that
+// a flood of lines costs no write each.
+class LineOutput
+{
+public:
+    enum class Format {
+        People, // plain lines
+        JsonLines, // one JSON object per line
+        Csv, // a header line, then one row per line
+    };
+
+    explicit LineOutput(Format format);
+    ~LineOutput();
+    Q_DISABLE_COPY_MOVE(LineOutput)
+
+    Format format() const { return m_format; }
+
+    void line(const QString &text);
+    void json(const QJsonObject &object);
+    // Fields quoted where they hold a comma, a quote or a line end.
+    void csvRow(const QStringList &fields);
+    // "<program>: <why>" on standard error, at once.
+    static void error(const QString &why);
+
+    void flush();
+
+private:
+    void write(const QByteArray &bytes);
+
+    const Format m_format;
+    bool m_flushQueued = false;
+};

@@ -1,0 +1,28 @@
+#pragma once
+
+#include "dailylogwriter.h"
+
+#include <QString>
+
+class LineOutput;
+
+// The log as the command line keeps it: every message and dump printed as the window's log
+// shows it (or as one JSON object), and, once asked, also written to the daily file exactly as
+// the window writes it.
+class CliLog
+{
+public:
+    explicit CliLog(LineOutput &output);
+    Q_DISABLE_COPY_MOVE(CliLog)
+
+    // From now on every entry also goes to the day's file in folder, an absolute path.
+    void writeDailyFile(const QString &folder);
+
+    void message(const QString &text);
+    void dump(const QString &title, const char *data, quint32 len);
+
+private:
+    LineOutput &m_output;
+    DailyLogWriter m_file;
+    bool m_writing = false;
+};

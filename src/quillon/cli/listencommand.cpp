@@ -1,0 +1,147 @@
+// The listen command: a UDP port or a TCP connection logged until a count, a time or Ctrl+C.
+#include "listencommand.h"
+
+#include "commandline.h"
+#include "endpointargument.h"
+#include "exitstatus.h"
+#include "lineoutput.h"
+#include "udpreceiver.h"
+
+#include <QDir>
+
+namespace {
+constexpr qint64 maxSeconds = 2000000; // the timer counts milliseconds in an int
+constexpr int msPerSecond = 1000;
+} // namespace
+
+ListenCommand::ListenCommand(const Settings &settings, LineOutput &output)
+    : Command(output)
+    , m_settings(settings)
+    , m_log(output)
+{
+    m_timer.setSingleShot(true);
+}
+
+// The reader's thread stops before the socket goes.
+ListenCommand::~ListenCommand()
+{
+    m_receiver.reset();
+}
+
+void ListenCommand::declare(CommandLine &line)
+{
+    line.addOption({QStringLiteral("udp"), QStringLiteral("Listen on this UDP port."),
+                    QStringLiteral("PORT")});
+    line.addOption({QStringLiteral("tcp"), QStringLiteral("Connect to a device and read."),
+                    QStringLiteral("ADDRESS:PORT")});
+    line.addOption({QStringLiteral("count"),
+                    QStringLiteral("End with success after this many datagrams or reads."),
+                    QStringLiteral("N")});
+    line.addOption({QStringLiteral("seconds"),
+                    QStringLiteral("End after this long; a failure when --count was not reached."),
+                    QStringLiteral("S")});
+    line.addOption({QStringLiteral("log-dir"),
+                    QStringLiteral("Also write the daily log file (yyyyMMdd.log) in this folder, "
+                                   "as the window does."),
+                    QStringLiteral("DIR")});
+}
+
+std::unique_ptr<Command> ListenCommand::make(CommandLine &line, LineOutput &output)
+{
+    Settings settings;
+    settings.tcp = line.isSet(QStringLiteral("tcp"));
+    if (settings.tcp == line.isSet(QStringLiteral("udp"))) {
+        line.setError(QStringLiteral("give one of --udp PORT and --tcp ADDRESS:PORT"));
+        return nullptr;
+    }
+    qint64 port = 0;
+    if ((settings.tcp
+         && !parseEndpointArgument(line.value(QStringLiteral("tcp")), -1, line,
+                                   settings.tcpEndpoint))
+        || !line.number(QStringLiteral("udp"), 1, 65535, 0, port)
+        || !line.number(QStringLiteral("count"), 1, 1000000000000LL, 0, settings.count)
+        || !line.number(QStringLiteral("seconds"), 1, maxSeconds, 0, settings.seconds))
+        return nullptr;
+    settings.udpPort = static_cast<quint16>(port);
+    // Made absolute now: finding the settings folder may change the working folder.
+    if (line.isSet(QStringLiteral("log-dir")))
+        settings.logDir = QDir(line.value(QStringLiteral("log-dir"))).absolutePath();
+    return std::make_unique<ListenCommand>(settings, output);
+}
+
+void ListenCommand::start()
+{
+    if (!m_settings.logDir.isEmpty())
+        m_log.writeDailyFile(m_settings.logDir);
+    connect(&m_interrupts, &Interrupts::interrupted, this, &ListenCommand::interrupted);
+    connect(&m_timer, &QTimer::timeout, this, &ListenCommand::timeUp);
+    if (m_settings.seconds > 0)
+        m_timer.start(static_cast<int>(m_settings.seconds * msPerSecond));
+    if (m_settings.tcp)
+        listenTcp();
+    else
+        listenUdp();
+}
+
+void ListenCommand::listenUdp()
+{
+    if (!m_socket.bind(QHostAddress(QHostAddress::AnyIPv4), m_settings.udpPort,
+                       QAbstractSocket::DontShareAddress)) {
+        fail(QStringLiteral("cannot listen on UDP port %1: %2")
+                 .arg(m_settings.udpPort)
+                 .arg(m_socket.errorString()));
+        return;
+    }
+    m_receiver = std::make_unique<UdpReceiver>(m_socket);
+    connect(m_receiver.get(), &UdpReceiver::received, this,
+            [this](const QHostAddress &from, quint16 fromPort, const char *data, qint32 len) {
+                // The rest of a run read together comes after the count was reached.
+                if (isFinished())
+                    return;
+                m_log.dump(dumpTitle(from, fromPort, false, false), data,
+                           static_cast<quint32>(len));
+                counted();
+            });
+    connect(m_receiver.get(), &UdpReceiver::message, this,
+            [this](const QString &text) { m_log.message(text); });
+    // Said on standard error, so that a script knows when to start sending.
+    LineOutput::error(QStringLiteral("listening on UDP port %1").arg(m_settings.udpPort));
+}
+
+void ListenCommand::listenTcp()
+{
+    m_session = std::make_unique<ChannelSession>(&m_log, true);
+    connect(m_session.get(), &ChannelSession::received, this, [this] {
+        if (!isFinished())
+            counted();
+    });
+    connect(m_session.get(), &ChannelSession::ended, this, &ListenCommand::fail);
+    m_session->open(m_settings.tcpEndpoint);
+}
+
+void ListenCommand::counted()
+{
+    ++m_got;
+    if (m_settings.count > 0 && m_got >= m_settings.count)
+        succeed();
+}
+
+void ListenCommand::timeUp()
+{
+    if (m_settings.count == 0)
+        succeed();
+    else
+        fail(QStringLiteral("%1 of %2 within %3 s")
+                 .arg(m_got)
+                 .arg(m_settings.count)
+                 .arg(m_settings.seconds));
+}
+
+// Ctrl+C ends a listen without a count as asked; one with a count falls short of it.
+void ListenCommand::interrupted()
+{
+    if (m_settings.count == 0)
+        succeed();
+    else
+        fail(QStringLiteral("interrupted after %1 of %2").arg(m_got).arg(m_settings.count));
+}

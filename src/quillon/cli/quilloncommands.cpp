@@ -1,0 +1,46 @@
+// The commands of quillon-cli, each with its usage line.
+#include "quilloncommands.h"
+
+#include "callcommand.h"
+#include "listencommand.h"
+#include "searchcommand.h"
+#include "sendcommand.h"
+
+namespace QuillonCommands {
+
+QString description()
+{
+    return QStringLiteral("The socket workbench's command line: find the music devices, send them "
+                          "buffers and calls, listen.");
+}
+
+std::vector<CommandSpec> commands()
+{
+    return {
+        {QStringLiteral("search"), QStringLiteral("search [--wait MS] [--port PORT]"),
+         QStringLiteral("Broadcasts the device probe on every card and prints each device that "
+                        "answers, once."),
+         0, 0, &SearchCommand::declare, &SearchCommand::make},
+        {QStringLiteral("send"),
+         QStringLiteral("send ADDRESS:PORT [--tcp|--udp] [--raw | --frame CHANNEL] "
+                        "[--wait MS] [--repeat N --interval MS] (TEXT | --file PATH)"),
+         QStringLiteral("Sends a buffer as a send row of the window does: TEXT in the send-buffer "
+                        "syntax (hello[0D 0A]), over TCP after a two-byte length prefix unless "
+                        "--raw; --frame wraps it in the device frame."),
+         1, 2, &SendCommand::declare, &SendCommand::make},
+        {QStringLiteral("call"),
+         QStringLiteral("call ADDRESS[:PORT] METHOD [ARGS-JSON] [--channel N] [--tcp|--udp] "
+                        "[--wait MS]"),
+         QStringLiteral("Sends a device JSON call as the panel does (framed, prefixed over TCP; "
+                        "port 10061 unless given) and prints the answer out of its frame."),
+         2, 3, &CallCommand::declare, &CallCommand::make},
+        {QStringLiteral("listen"),
+         QStringLiteral("listen (--udp PORT | --tcp ADDRESS:PORT) [--count N] [--seconds S] "
+                        "[--log-dir DIR]"),
+         QStringLiteral("Prints every datagram or read as the window's log shows it; Ctrl+C "
+                        "ends it."),
+         0, 0, &ListenCommand::declare, &ListenCommand::make},
+    };
+}
+
+} // namespace QuillonCommands

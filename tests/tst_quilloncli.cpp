@@ -1,0 +1,422 @@
+// quillon-cli, the real program, against the simulated music device on the isolated network and
+// against sockets of this test on 127.0.0.1; its daily file against the window's log.
+#include "cliprocess.h"
+#include "logger.h"
+#include "peerprogram.h"
+#include "settings.h"
+
+#include <QCheckBox>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QPlainTextEdit>
+#include <QTemporaryDir>
+#include <QTreeWidget>
+#include <QUdpSocket>
+#include <QtTest>
+
+#include <csignal>
+#include <memory>
+
+namespace {
+
+const QString program = QStringLiteral(QUILLON_CLI);
+const QString device = QStringLiteral("198.51.100.2"); // the peer host
+constexpr quint16 deviceTcpPort = 20281; // away from the other tests' devices
+constexpr quint16 deviceUdpPort = 20261;
+// What the device says to every call: this in a frame for channel 1, after a length prefix. Over
+// UDP that is not a frame: the program shows the bytes.
+const QByteArray answerText = R"({"ack":"player.info"})";
+
+QByteArray framed(const QByteArray &payload, int channel)
+{
+    const int length = payload.size() + 5;
+    QByteArray frame;
+    frame.append('\x0F').append(char(channel)).append(char(length >> 8)).append(char(length));
+    frame.append(payload);
+    char check = 0;
+    for (const char c : frame)
+        check ^= c;
+    return frame.append(check);
+}
+
+QByteArray prefixed(const QByteArray &bytes)
+{
+    return QByteArray(1, char(bytes.size() >> 8)) + char(bytes.size()) + bytes;
+}
+
+QString endpoint(quint16 port)
+{
+    return device + ':' + QString::number(port);
+}
+
+} // namespace
+
+class TestQuillonCli : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void badUsage_data();
+    void badUsage();
+    void malformedBufferSendsNothing();
+    void search();
+    void send_data();
+    void send();
+    void sendWaitsForTheAnswer();
+    void unknownAddress();
+    void call_data();
+    void call();
+    void listenWritesTheWindowsDailyFile();
+    void listenEnds_data();
+    void listenEnds();
+
+private:
+    // How many times the device got exactly these bytes, by "tcp" or "udp".
+    int timesGot(const char *kind, const QByteArray &bytes) const;
+
+    std::unique_ptr<MusicDevice> m_device;
+};
+
+void TestQuillonCli::initTestCase()
+{
+    if (!hasPeerHost())
+        return;
+    m_device = std::make_unique<MusicDevice>(
+        deviceTcpPort, deviceUdpPort,
+        QStringList {"--reply", QString::fromLatin1(prefixed(framed(answerText, 1)).toHex())});
+    QTRY_VERIFY(m_device->ready());
+}
+
+int TestQuillonCli::timesGot(const char *kind, const QByteArray &bytes) const
+{
+    const QString ending = ' ' + QString::fromLatin1(bytes.toHex());
+    int times = 0;
+    for (const QString &line : m_device->lines())
+        times += line.startsWith(QLatin1String(kind) + ' ') && line.endsWith(ending);
+    return times;
+}
+
+void TestQuillonCli::badUsage_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<int>("status");
+    QTest::addColumn<QString>("error"); // in the one line on standard error
+
+    QTest::newRow("no command") << QStringList() << 2 << "no command given";
+    QTest::newRow("unknown command") << QStringList {"fly"} << 2 << "unknown command \"fly\"";
+    QTest::newRow("unknown option") << QStringList {"search", "--fast"} << 2 << "fast";
+    QTest::newRow("send without text")
+        << QStringList {"send", "127.0.0.1:9"} << 2 << "give the TEXT to send or --file PATH";
+    QTest::newRow("send with text and file")
+        << QStringList {"send", "127.0.0.1:9", "x", "--file", "/etc/hostname"} << 2
+        << "give the TEXT";
+    QTest::newRow("address beyond IPv4")
+        << QStringList {"send", "300.1.2.3:9", "x"} << 2 << "\"300.1.2.3:9\" is not";
+    QTest::newRow("port missing") << QStringList {"send", "127.0.0.1", "x"} << 2 << "ADDRESS:PORT";
+    QTest::newRow("raw and frame")
+        << QStringList {"send", "127.0.0.1:9", "--raw", "--frame", "1", "x"} << 2
+        << "--raw and --frame do not go together";
+    QTest::newRow("tcp and udp") << QStringList {"send", "127.0.0.1:9", "--tcp", "--udp", "x"} << 2
+                                 << "--tcp and --udp do not go together";
+    QTest::newRow("channel beyond a byte")
+        << QStringList {"send", "127.0.0.1:9", "--frame", "256", "x"} << 2
+        << "--frame takes a whole number from 0 to 255, not \"256\"";
+    QTest::newRow("file missing") << QStringList {"send", "127.0.0.1:9", "--file", "/no/such/file"}
+                                  << 2 << "cannot read /no/such/file";
+    QTest::newRow("call arguments not an object")
+        << QStringList {"call", "127.0.0.1", "player.play", "[1]"} << 2
+        << "ARGS-JSON must be a JSON object";
+    QTest::newRow("listen on nothing") << QStringList {"listen"} << 2 << "give one of --udp";
+    QTest::newRow("listen on both")
+        << QStringList {"listen", "--udp", "9", "--tcp", "127.0.0.1:9"} << 2 << "give one of";
+    QTest::newRow("count of none") << QStringList {"listen", "--udp", "9", "--count", "0"} << 2
+                                   << "--count takes a whole number from 1";
+}
+
+// Each wrong command line ends with status 2 and one line that says why, before anything is sent.
+void TestQuillonCli::badUsage()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(int, status);
+    QFETCH(QString, error);
+
+    const CliRun run = runCli(program, arguments);
+    QCOMPARE(run.status, status);
+    QVERIFY2(run.errorLine().startsWith("quillon-cli: "), qPrintable(run.errorLine()));
+    QVERIFY2(run.errorLine().contains(error), qPrintable(run.errorLine()));
+    QVERIFY(run.out.isEmpty());
+}
+
+// The window's own report of a malformed buffer, with the byte offset, and no connection made.
+void TestQuillonCli::malformedBufferSendsNothing()
+{
+    if (!hasPeerHost())
+        QSKIP(isolatedOnly);
+    for (const char *mode : {"--tcp", "--udp"}) {
+        const CliRun run = runCli(program, {"send", endpoint(deviceTcpPort), mode, "é[G]"});
+        QCOMPARE(run.status, 2);
+        QCOMPARE(run.errorLine(), "quillon-cli: bad data format to send: ERROR[3]");
+    }
+    QTest::qWait(200);
+    for (const QString &line : m_device->lines())
+        QVERIFY2(line.startsWith("ready"), qPrintable(line));
+}
+
+// The probe goes out as the window's search sends it, and the device that answers is listed once.
+void TestQuillonCli::search()
+{
+    if (!hasPeerHost())
+        QSKIP(isolatedOnly);
+    const CliRun run = runCli(
+        program, {"search", "--port", QString::number(deviceUdpPort), "--wait", "1000", "--json"});
+    QCOMPARE(run.status, 0);
+    QCOMPARE(run.outLines().size(), 1);
+    const QJsonObject found = QJsonDocument::fromJson(run.outLines().first()).object();
+    QCOMPARE(found.value("address").toString(), device);
+    QCOMPARE(found.value("hex").toString(), "ef00ef");
+    QTRY_VERIFY(timesGot("udp", QByteArray::fromHex("ce00ce")) >= 1); // its report may come later
+}
+
+void TestQuillonCli::send_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QByteArray>("file"); // sent with --file when not empty
+    QTest::addColumn<QByteArray>("wire"); // what the device gets each time
+    QTest::addColumn<int>("times");
+
+    const QString tcp = endpoint(deviceTcpPort);
+    const QString udp = endpoint(deviceUdpPort);
+    QTest::newRow("tcp: syntax after the length prefix")
+        << QStringList {"send", tcp, "x[ce 00 ce]"} << QByteArray()
+        << QByteArray::fromHex("000478ce00ce") << 1;
+    QTest::newRow("tcp raw: the bytes alone")
+        << QStringList {"send", tcp, "--raw", "AB[0d 0a]"} << QByteArray()
+        << QByteArray::fromHex("41420d0a") << 1;
+    QTest::newRow("tcp frame: prefix, then the frame")
+        << QStringList {"send", tcp, "--frame", "3", "{}"} << QByteArray()
+        << prefixed(framed("{}", 3)) << 1;
+    QTest::newRow("tcp frame: the call's \"to\" names the channel")
+        << QStringList {"send", tcp, "--frame", "3", R"({"to":"10.0.0.23"})"} << QByteArray()
+        << prefixed(framed(R"({"to":"10.0.0.23"})", 23)) << 1;
+    QTest::newRow("udp: syntax, no prefix") << QStringList {"send", "--udp", udp, "u[00]v"}
+                                            << QByteArray() << QByteArray::fromHex("750076") << 1;
+    QTest::newRow("udp frame") << QStringList {"send", "--udp", udp, "--frame", "0", "{\"a\":1}"}
+                               << QByteArray() << framed("{\"a\":1}", 0) << 1;
+    QTest::newRow("udp raw") << QStringList {"send", "--udp", "--raw", udp, "[cf 00 cf]"}
+                             << QByteArray() << QByteArray::fromHex("cf00cf") << 1;
+    QTest::newRow("tcp file: its bytes as they are")
+        << QStringList {"send", tcp} << QByteArray("[\0\xff]", 4)
+        << prefixed(QByteArray("[\0\xff]", 4)) << 1;
+    QTest::newRow("udp file in a frame") << QStringList {"send", "--udp", udp, "--frame", "7"}
+                                         << QByteArray("f[1]") << framed("f[1]", 7) << 1;
+    QTest::newRow("udp repeated") << QStringList {"send", "--udp",      udp,  "--repeat",
+                                                  "3",    "--interval", "20", "again"}
+                                  << QByteArray() << QByteArray("again") << 3;
+}
+
+// Every mode puts on the wire what the window's rows put there; the program logs what it sent.
+void TestQuillonCli::send()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(QByteArray, file);
+    QFETCH(QByteArray, wire);
+    QFETCH(int, times);
+
+    if (!hasPeerHost())
+        QSKIP(isolatedOnly);
+    QTemporaryDir folder;
+    if (!file.isEmpty()) {
+        QFile buffer(folder.filePath("buffer"));
+        QVERIFY(buffer.open(QIODevice::WriteOnly));
+        buffer.write(file);
+        buffer.close();
+        arguments << "--file" << buffer.fileName();
+    }
+    const char *kind = arguments.contains("--udp") ? "udp" : "tcp";
+    const int before = timesGot(kind, wire);
+    const CliRun run = runCli(program, arguments);
+    QVERIFY2(run.status == 0, run.err.constData());
+    QTRY_COMPARE(timesGot(kind, wire), before + times);
+    const QByteArray sentDump = " <--- <" + QByteArray::number(wire.size()) + "> ";
+    QVERIFY2(run.out.contains(sentDump), run.out.constData());
+}
+
+// --wait prints what comes back, and fails when nothing does.
+void TestQuillonCli::sendWaitsForTheAnswer()
+{
+    if (!hasPeerHost())
+        QSKIP(isolatedOnly);
+    const CliRun answered = runCli(
+        program,
+        {"send", endpoint(deviceTcpPort), "--frame", "1", "--wait", "1000", "{}", "--json"});
+    QCOMPARE(answered.status, 0);
+    bool received = false;
+    for (const QByteArray &line : answered.outLines())
+        received
+            |= QJsonDocument::fromJson(line).object().value("title").toString().endsWith("--->");
+    QVERIFY2(received, answered.out.constData());
+
+    const CliRun silent
+        = runCli(program, {"send", endpoint(deviceTcpPort), "--wait", "300", "not a call"});
+    QCOMPARE(silent.status, 1);
+    QCOMPARE(silent.errorLine(),
+             QString("quillon-cli: no answer from %1 within 300 ms").arg(endpoint(deviceTcpPort)));
+}
+
+void TestQuillonCli::unknownAddress()
+{
+    if (!hasPeerHost())
+        QSKIP(isolatedOnly);
+    const CliRun nobody = runCli(program, {"send", "198.51.100.77:9", "--timeout", "1000", "x"});
+    QCOMPARE(nobody.status, 1);
+    QVERIFY2(nobody.errorLine().startsWith("quillon-cli: "), qPrintable(nobody.errorLine()));
+    const CliRun refused = runCli(program, {"call", device + ":9", "player.info"});
+    QCOMPARE(refused.status, 1);
+    QCOMPARE(refused.errorLine(), "quillon-cli: TCP socket error 0, Connection refused");
+}
+
+void TestQuillonCli::call_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QByteArray>("wire");
+    QTest::addColumn<QString>("answer"); // the line printed
+
+    const QByteArray info = R"({"call":"player.info"})";
+    const QByteArray volume = R"({"call":"player.setVolume","arg":{"volume":120}})";
+    QTest::newRow("tcp: the answer out of its frame")
+        << QStringList {"call", endpoint(deviceTcpPort), "player.info"} << prefixed(framed(info, 0))
+        << QString::fromLatin1(answerText);
+    QTest::newRow("tcp, channel and arguments")
+        << QStringList {"call",
+                        endpoint(deviceTcpPort),
+                        "player.setVolume",
+                        R"({"volume": 120})",
+                        "--channel",
+                        "5"}
+        << prefixed(framed(volume, 5)) << QString::fromLatin1(answerText);
+    QTest::newRow("udp: an answer that is no frame shows as bytes")
+        << QStringList {"call", "--udp", endpoint(deviceUdpPort), "player.info"} << framed(info, 0)
+        << QString::fromLatin1(
+               prefixed(framed(answerText, 1)).toHex(' ').toUpper().prepend('[').append(" ]"));
+}
+
+// A call goes as the panel sends it; the answer is printed out of its frame.
+void TestQuillonCli::call()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(QByteArray, wire);
+    QFETCH(QString, answer);
+
+    if (!hasPeerHost())
+        QSKIP(isolatedOnly);
+    const char *kind = arguments.contains("--udp") ? "udp" : "tcp";
+    const int before = timesGot(kind, wire);
+    const CliRun run = runCli(program, arguments);
+    QVERIFY2(run.status == 0, run.err.constData());
+    QCOMPARE(run.outLines(), QList<QByteArray> {answer.toUtf8()});
+    QTRY_COMPARE(timesGot(kind, wire), before + 1); // its report may come after its answer
+}
+
+// What listen writes to the daily file is what the window's log writes for the same datagrams
+// at the same times, byte for byte: payloads with line ends, a zero byte, UTF-8 and bytes that
+// are none.
+void TestQuillonCli::listenWritesTheWindowsDailyFile()
+{
+    const QList<QByteArray> datagrams
+        = {"hello", "two\nlines\n", QByteArray("a\0b", 3), "caf\xc3\xa9 \xff\xfe", QByteArray()};
+    QTemporaryDir cliFolder;
+    QTemporaryDir windowFolder;
+    QUdpSocket sender;
+    QVERIFY(sender.bind(QHostAddress::LocalHost, 0));
+    const quint16 port = 20291;
+    QProcess listener;
+    startCli(listener, program,
+             {"listen", "--udp", QString::number(port), "--count",
+              QString::number(datagrams.size()), "--log-dir", cliFolder.path(), "--json"});
+    QByteArray said;
+    QTRY_VERIFY((said += listener.readAllStandardError()).contains("listening on UDP port"));
+    for (const QByteArray &datagram : datagrams) {
+        QCOMPARE(sender.writeDatagram(datagram, QHostAddress::LocalHost, port), datagram.size());
+        QTest::qWait(20);
+    }
+    QVERIFY(listener.waitForFinished(10000));
+    QCOMPARE(listener.exitCode(), 0);
+
+    // The window's log, given the same datagrams at the times the program stamped them.
+    QTreeWidget list;
+    QCheckBox writeLog;
+    QPlainTextEdit detail;
+    Logger logger;
+    logger.setup(&list, &writeLog, &detail);
+    writeLog.setChecked(true);
+    logger.setProperty("dir", QDir(settingsDir()).relativeFilePath(windowFolder.path()));
+    QList<QByteArray> lines = listener.readAllStandardOutput().split('\n');
+    lines.removeAll(QByteArray());
+    QCOMPARE(lines.size(), datagrams.size());
+    QDateTime stamp;
+    logger.setClock([&stamp] { return stamp; });
+    QString fileName;
+    for (int i = 0; i < lines.size(); ++i) {
+        const QJsonObject entry = QJsonDocument::fromJson(lines[i]).object();
+        stamp = QDateTime::fromString(entry.value("time").toString(), Qt::ISODateWithMs);
+        QVERIFY(stamp.isValid());
+        const QByteArray bytes = QByteArray::fromHex(entry.value("hex").toString().toLatin1());
+        QCOMPARE(bytes, datagrams[i]);
+        QCOMPARE(entry.value("title").toString(),
+                 QString("[UDP]127.0.0.1:%1 --->").arg(sender.localPort()));
+        logger.output(entry.value("title").toString(), bytes.constData(), bytes.size());
+        fileName = stamp.toString("yyyyMMdd.log");
+    }
+    QFile cliFile(cliFolder.filePath(fileName));
+    QFile windowFile(windowFolder.filePath(fileName));
+    QVERIFY(cliFile.open(QIODevice::ReadOnly));
+    QVERIFY(windowFile.open(QIODevice::ReadOnly));
+    const QByteArray written = cliFile.readAll();
+    QCOMPARE(written, windowFile.readAll());
+    QVERIFY(written.contains("two\nlines\n"));
+}
+
+void TestQuillonCli::listenEnds_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<bool>("interrupt");
+    QTest::addColumn<int>("status");
+    QTest::addColumn<QString>("error");
+
+    QTest::newRow("time runs out before the count")
+        << QStringList {"--count", "2", "--seconds", "1"} << false << 1
+        << "quillon-cli: 1 of 2 within 1 s";
+    QTest::newRow("time alone") << QStringList {"--seconds", "1"} << false << 0 << "";
+    QTest::newRow("Ctrl+C without a count") << QStringList() << true << 0 << "";
+    QTest::newRow("Ctrl+C before the count")
+        << QStringList {"--count", "5"} << true << 1 << "quillon-cli: interrupted after 1 of 5";
+}
+
+// A listen ends when its time is up or on Ctrl+C, with what it got printed.
+void TestQuillonCli::listenEnds()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(bool, interrupt);
+    QFETCH(int, status);
+    QFETCH(QString, error);
+
+    const quint16 port = 20292;
+    QProcess listener;
+    startCli(listener, program, QStringList {"listen", "--udp", QString::number(port)} + arguments);
+    QByteArray said;
+    QTRY_VERIFY((said += listener.readAllStandardError()).contains("listening on UDP port"));
+    QUdpSocket sender;
+    QCOMPARE(sender.writeDatagram("one", QHostAddress::LocalHost, port), 3);
+    QTRY_VERIFY(listener.bytesAvailable() > 0);
+    if (interrupt)
+        ::kill(static_cast<pid_t>(listener.processId()), SIGINT);
+    QVERIFY(listener.waitForFinished(10000));
+    QCOMPARE(listener.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(listener.exitCode(), status);
+    QCOMPARE(QString::fromUtf8(listener.readAllStandardError()).trimmed(), error);
+    QVERIFY(listener.readAllStandardOutput().contains("[6F 6E 65 ]"));
+}
+
+QTEST_MAIN(TestQuillonCli)
+#include "tst_quilloncli.moc"
