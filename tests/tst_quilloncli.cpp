@@ -368,6 +368,7 @@ void TestQuillonCli::listenWritesTheWindowsDailyFile()
         logger.output(entry.value("title").toString(), bytes.constData(), bytes.size());
         fileName = stamp.toString("yyyyMMdd.log");
     }
+    QVERIFY(logger.fileWriter().flush());
     QFile cliFile(cliFolder.filePath(fileName));
     QFile windowFile(windowFolder.filePath(fileName));
     QVERIFY(cliFile.open(QIODevice::ReadOnly));
