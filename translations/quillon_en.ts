@@ -831,7 +831,7 @@ p, li { white-space: pre-wrap; }
     </message>
     <message>
         <source>日志: %1  抓包: %2</source>
-        <translation>Log: %1  Capture: %2</translation>
+        <translation>Log:%1 Pcap:%2</translation>
     </message>
 </context>
 <context>
