@@ -823,15 +823,15 @@ p, li { white-space: pre-wrap; }
     </message>
     <message>
         <source>开</source>
-        <translation>on</translation>
+        <translation>●</translation>
     </message>
     <message>
         <source>关</source>
-        <translation>off</translation>
+        <translation>○</translation>
     </message>
     <message>
         <source>日志: %1  抓包: %2</source>
-        <translation>Log:%1 Pcap:%2</translation>
+        <translation>Log%1 Pcap%2</translation>
     </message>
 </context>
 <context>
