@@ -542,7 +542,8 @@ void TestCaptureWindow::filesButtonShowsAndSwitches()
 }
 
 // The row is full at the page's smallest width, and the longest counters make it fuller: the
-// button's marks and its menu's arrow still have their room.
+// button's marks and its menu's arrow still have their room. The text is centred on the whole
+// button and the arrow drawn at its right end, so the text needs the arrow's width on both sides.
 void TestCaptureWindow::filesButtonIsNeverCut()
 {
     const LogFilesButton *button = m_page->filesButton();
@@ -552,7 +553,7 @@ void TestCaptureWindow::filesButtonIsNeverCut()
         showCountText(m_page->widget<QLabel>(counter), QStringLiteral("4294967295"));
     m_page->resize(1, 1);
     const int needed = button->fontMetrics().horizontalAdvance(button->text())
-        + button->style()->pixelMetric(QStyle::PM_MenuButtonIndicator, nullptr, button);
+        + 2 * button->style()->pixelMetric(QStyle::PM_MenuButtonIndicator, nullptr, button);
     QTRY_VERIFY2(button->width() >= needed, qPrintable(QString::number(button->width())));
 }
 

@@ -47,13 +47,14 @@ bool LogFilesButton::isRecording() const
     return m_record->isChecked();
 }
 
-// The menu's arrow is drawn over the text, and QToolButton leaves no room for it: the width is
-// made here, and the button is never narrower, so its marks are never cut.
+// QToolButton leaves no room for the menu's arrow, which is drawn at the right end over a text
+// centred on the whole button: the text gets the arrow's width on both sides here, and the
+// button is never narrower, so its marks are never covered or cut.
 QSize LogFilesButton::sizeHint() const
 {
     const QSize text = QToolButton::sizeHint();
-    return {text.width() + style()->pixelMetric(QStyle::PM_MenuButtonIndicator, nullptr, this),
-            text.height()};
+    const int arrow = style()->pixelMetric(QStyle::PM_MenuButtonIndicator, nullptr, this);
+    return {text.width() + 2 * arrow, text.height()};
 }
 
 QSize LogFilesButton::minimumSizeHint() const
