@@ -1,4 +1,4 @@
-// The day's pcap file of what the workbench sent and received, as IPv4 packets.
+// A pcap file, the day's or a fixed one, of what the workbench sent and received.
 #include "capturefile.h"
 
 #include "ipv4packet.h"
@@ -47,8 +47,18 @@ struct CaptureFile::Conversation
     Flow *flow = nullptr;
 };
 
+QString CapturePlace::fileFor(const QDate &day) const
+{
+    return oneFile ? path : CaptureFile::pathIn(path, day);
+}
+
 CaptureFile::CaptureFile(const QString &folder)
-    : m_folder(folder)
+    : CaptureFile(CapturePlace::daily(folder))
+{
+}
+
+CaptureFile::CaptureFile(const CapturePlace &place)
+    : m_place(place)
     , m_pcap(pcap_open_dead(linkType, snapshotLength))
 {
 }
@@ -66,12 +76,17 @@ QString CaptureFile::pathIn(const QString &folder, const QDate &day)
         + QLatin1String(".pcap");
 }
 
-void CaptureFile::setFolder(const QString &folder)
+void CaptureFile::setPlace(const CapturePlace &place)
 {
-    if (folder == m_folder)
+    if (place == m_place)
         return;
     close();
-    m_folder = folder;
+    m_place = place;
+}
+
+QString CaptureFile::open(const QDate &day)
+{
+    return openFor(day) ? QString() : m_error;
 }
 
 QString CaptureFile::writeUdp(const QDateTime &time, const CaptureEndpoint &from,
@@ -174,7 +189,8 @@ bool CaptureFile::writeSegment(const QDateTime &time, Conversation &conversation
 
 bool CaptureFile::writePacket(const QDateTime &time, const QByteArray &packet, int originalSize)
 {
-    if ((!m_dumper || time.date() != m_day) && !openFor(time.date()))
+    const bool otherDay = !m_place.oneFile && time.date() != m_day;
+    if ((!m_dumper || otherDay) && !openFor(time.date()))
         return false;
     const qint64 ms = time.toMSecsSinceEpoch();
     pcap_pkthdr header {};
@@ -204,12 +220,19 @@ bool CaptureFile::openFor(const QDate &day)
         = QStringLiteral("capture file %1 cannot be opened").arg(QDir::toNativeSeparators(file));
     if (!m_pcap)
         return fail(cannotOpen, QStringLiteral("libpcap failed"));
-    if (!QDir().mkpath(m_folder))
+    // A fixed file's folder is the user's to make: a mistyped one is not made.
+    if (!m_place.oneFile && !QDir().mkpath(m_place.path))
         return fail(cannotOpen, QStringLiteral("its folder cannot be made"));
     // Creates the file, or appends to it when it is a capture of the same kind.
-    m_dumper = pcap_dump_open_append(m_pcap, QFile::encodeName(file).constData());
-    if (!m_dumper)
-        return fail(cannotOpen, QString::fromLocal8Bit(pcap_geterr(m_pcap)));
+    const QByteArray name = QFile::encodeName(file);
+    m_dumper = pcap_dump_open_append(m_pcap, name.constData());
+    if (!m_dumper) {
+        // libpcap names the file before its reason; the file is named already.
+        QByteArray reason = pcap_geterr(m_pcap);
+        if (reason.startsWith(name + ": "))
+            reason.remove(0, name.size() + 2);
+        return fail(cannotOpen, QString::fromLocal8Bit(reason));
+    }
     m_day = day;
     return true;
 }
