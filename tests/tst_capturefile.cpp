@@ -54,6 +54,7 @@ private slots:
     void openSaysWhyNot_data();
     void openSaysWhyNot();
     void writeFailureIsReportedOnce();
+    void fullDiskLeavesWholePackets();
 
 private:
     QString tshark(const QString &file, const QStringList &options) const
@@ -319,7 +320,7 @@ void TestCaptureFile::openSaysWhyNot_data()
     QTest::newRow("a folder") << QStringLiteral("folder") << true
                               << QStringLiteral("Is a directory");
     QTest::newRow("a text file") << QStringLiteral("notes.txt") << true
-                                 << QStringLiteral("not a capture file");
+                                 << QStringLiteral("not a pcap file");
 }
 
 // The file is opened at once, as a write would open it: a new one holds a capture's header and
@@ -384,6 +385,51 @@ void TestCaptureFile::writeFailureIsReportedOnce()
                        {QStringLiteral("udp.payload")}),
              (QStringList {QString::fromLatin1(QByteArray("kept").toHex()),
                            QString::fromLatin1(QByteArray("kept too").toHex())}));
+}
+
+// A disk that fills takes no part of a packet, nor of a new file's header: what it refused is cut
+// back, so that the packets written once there is room again follow whole ones.
+void TestCaptureFile::fullDiskLeavesWholePackets()
+{
+    const QString disk = qEnvironmentVariable("QUILLON_SMALL_DISK");
+    if (disk.isEmpty())
+        QSKIP("needs a small disk of its own: tools/smalldisks");
+    const QString file = disk + QStringLiteral("/site.pcap");
+    const QString full = QStringLiteral("No space left on device");
+    QFile filler(disk + QStringLiteral("/filler"));
+    QVERIFY(filler.open(QIODevice::WriteOnly | QIODevice::Unbuffered));
+    while (filler.write(QByteArray(1000, 'f')) == 1000) { }
+    QVERIFY(filler.resize(filler.size() - 10)); // room for a part of the header
+    filler.close();
+
+    CaptureFile capture(CapturePlace::file(file));
+    const QString refused = capture.open(QDate(2024, 3, 9));
+    QVERIFY2(refused.startsWith(QStringLiteral("capture file %1 cannot be opened: ").arg(file))
+                 && refused.endsWith(full),
+             qPrintable(refused));
+    QCOMPARE(QFileInfo(file).size(), 0);
+
+    QVERIFY(filler.resize(filler.size() - 64 * 1024));
+    QByteArrayList written;
+    QString error;
+    for (int i = 0; error.isEmpty(); ++i) {
+        const QByteArray datagram(1400, static_cast<char>('a' + i % 26));
+        error = capture.writeUdp(at(12, 0, 0, i), workbench, device, datagram);
+        if (error.isEmpty())
+            written << datagram;
+        QVERIFY(i < 1000);
+    }
+    QCOMPARE(error, QStringLiteral("capture file %1 cannot be written: %2").arg(file, full));
+    QVERIFY(!written.isEmpty());
+    QVERIFY(filler.remove());
+    written << "after";
+    QCOMPARE(capture.writeUdp(at(12, 0, 1, 0), workbench, device, written.last()), QString());
+    capture.close();
+
+    QStringList expected;
+    for (const QByteArray &datagram : written)
+        expected << QString::fromLatin1(datagram.toHex());
+    QCOMPARE(fieldRows(file, {QStringLiteral("udp.payload")}), expected);
 }
 
 QTEST_GUILESS_MAIN(TestCaptureFile)

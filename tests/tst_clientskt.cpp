@@ -598,7 +598,7 @@ void TestClientSkt::udpReceivesFromIPv4Sender()
     // Its record for a capture, with the ends as the capture takes them.
     QObject::connect(
         &link.channel, &ClientSkt::traffic, &link.recorder, [&link](const WireTraffic &report) {
-            const auto end = [](const CaptureEndpoint &at) {
+            const auto end = [](const CaptureEndpoint &at) -> QString {
                 return QHostAddress(at.address.toIPv4Address()).toString() + ':'
                     + QString::number(at.port);
             };

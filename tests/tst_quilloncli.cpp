@@ -64,6 +64,12 @@ QList<QJsonObject> jsonLines(const QByteArray &out)
     return entries;
 }
 
+// Whether the program has ended, or ends within 10 s: it may have while the test looked at it.
+bool ended(QProcess &process)
+{
+    return process.state() == QProcess::NotRunning || process.waitForFinished(10000);
+}
+
 int dumpsIn(const QByteArray &out)
 {
     return out.count("\"title\":");
@@ -510,7 +516,7 @@ void TestQuillonCli::listenRecordsTheCapture()
             // The next goes once this one is printed, so that each is one read.
             QTRY_COMPARE(dumpsIn(out += listener.readAllStandardOutput()), before + 1);
         }
-        QVERIFY(listener.waitForFinished(10000));
+        QVERIFY(ended(listener));
         QCOMPARE(listener.exitCode(), 0);
         const QList<QJsonObject> entries = jsonLines(out + listener.readAllStandardOutput());
         if (tcp)
@@ -564,7 +570,7 @@ void TestQuillonCli::listenCannotOpenTheCapture_data()
         << "mistyped/site.pcap" << false << "No such file or directory";
     QTest::newRow("a folder, over TCP: said before connecting")
         << "folder" << true << "Is a directory";
-    QTest::newRow("a text file") << "notes.txt" << false << "not a capture file";
+    QTest::newRow("a text file") << "notes.txt" << false << "not a pcap file";
     QTest::newRow("a read-only disk") << qEnvironmentVariable("QUILLON_READ_ONLY_DISK")
             + "/site.pcap" << false << "Read-only file system";
 }
@@ -619,13 +625,17 @@ void TestQuillonCli::listenEndsWhenTheDiskFills()
                  qint64(datagram.size()));
         QTest::qWait(2); // the listener keeps up
     }
-    QVERIFY(listener.waitForFinished(10000));
+    QVERIFY(ended(listener));
     QCOMPARE(listener.exitCode(), 1);
     said += listener.readAllStandardError();
     QCOMPARE(QString::fromUtf8(said).split('\n', Qt::SkipEmptyParts).last(),
              QString("quillon-cli: capture file %1: No space left on device \u2014 packets are not "
                      "being written")
                  .arg(file));
+    // What it holds is whole: only datagrams that went in entirely.
+    const QStringList lengths = TsharkReader(disk).fields(file, {"udp.length"});
+    QVERIFY(!lengths.isEmpty());
+    QCOMPARE(lengths.filter("1408").size(), lengths.size());
 }
 
 QTEST_MAIN(TestQuillonCli)

@@ -2,11 +2,14 @@
 #include "capturefile.h"
 
 #include "ipv4packet.h"
+#include "trace.h"
 
 #include <QDir>
 #include <QFile>
 
 #include <pcap/pcap.h>
+#include <stdio_ext.h>
+#include <unistd.h>
 
 #include <cerrno>
 
@@ -15,6 +18,7 @@ namespace {
 // Raw IPv4 needs no link-layer header: an Ethernet one would carry made-up hardware addresses.
 constexpr int linkType = DLT_RAW;
 constexpr int snapshotLength = maxIPv4PacketSize; // bytes kept of a packet at most
+constexpr qint64 recordHeaderSize = 16; // bytes before each packet in the file
 constexpr qint64 msPerSecond = 1000;
 constexpr qint64 usPerMs = 1000;
 
@@ -204,12 +208,24 @@ bool CaptureFile::writePacket(const QDateTime &time, const QByteArray &packet, i
     errno = 0;
     if (pcap_dump_flush(m_dumper) != 0) {
         const QString reason = qt_error_string(errno);
+        cutBack();
         close();
         return fail(QStringLiteral("capture file %1 cannot be written")
                         .arg(QDir::toNativeSeparators(path(m_day))),
                     reason);
     }
+    m_end += recordHeaderSize + packet.size();
     return true;
+}
+
+// A packet the disk took in part, as a full one does, is taken out again: the file keeps whole
+// packets only, and a packet written once there is room follows the last whole one.
+void CaptureFile::cutBack()
+{
+    FILE *file = pcap_dump_file(m_dumper);
+    __fpurge(file); // what the disk refused is not written at close either
+    if (ftruncate(fileno(file), m_end) != 0)
+        qCWarning(lcLogFile) << "capture file not cut back:" << qt_error_string(errno);
 }
 
 bool CaptureFile::openFor(const QDate &day)
@@ -233,6 +249,17 @@ bool CaptureFile::openFor(const QDate &day)
             reason.remove(0, name.size() + 2);
         return fail(cannotOpen, QString::fromLocal8Bit(reason));
     }
+    // A new file's header goes to the disk first, whole or not at all; it is all there is to
+    // flush.
+    m_end = 0;
+    errno = 0;
+    if (pcap_dump_flush(m_dumper) != 0) {
+        const QString reason = qt_error_string(errno);
+        cutBack();
+        close();
+        return fail(cannotOpen, reason);
+    }
+    m_end = pcap_dump_ftell64(m_dumper);
     m_day = day;
     return true;
 }

@@ -83,6 +83,7 @@ private:
     bool writeSegment(const QDateTime &time, Conversation &conversation, CaptureDirection direction,
                       quint8 flags, const char *payload, int size);
     bool writePacket(const QDateTime &time, const QByteArray &packet, int originalSize);
+    void cutBack();
     bool openFor(const QDate &day);
     bool notIPv4(const CaptureEndpoint &from, const CaptureEndpoint &to);
     bool fail(const QString &what, const QString &reason);
@@ -92,6 +93,7 @@ private:
     pcap *m_pcap = nullptr; // a dead handle: only the file's link type and snapshot length
     pcap_dumper *m_dumper = nullptr; // open while the day's file is written
     QDate m_day; // of the open file
+    qint64 m_end = 0; // of its last whole packet
     QString m_error; // why the last write failed
     QString m_reason; // the same without the file's name
     bool m_failing = false; // the last write failed, and said so
