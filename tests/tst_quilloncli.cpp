@@ -383,7 +383,7 @@ void TestQuillonCli::listenWritesTheWindowsDailyFile()
         QCOMPARE(sender.writeDatagram(datagram, QHostAddress::LocalHost, port), datagram.size());
         QTest::qWait(20);
     }
-    QVERIFY(listener.waitForFinished(10000));
+    QVERIFY(ended(listener)); // it may end while the last datagram is waited for
     QCOMPARE(listener.exitCode(), 0);
 
     // The window's log, given the same datagrams at the times the program stamped them.
@@ -455,7 +455,7 @@ void TestQuillonCli::listenEnds()
     QTRY_VERIFY(listener.bytesAvailable() > 0);
     if (interrupt)
         ::kill(static_cast<pid_t>(listener.processId()), SIGINT);
-    QVERIFY(listener.waitForFinished(10000));
+    QVERIFY(ended(listener));
     QCOMPARE(listener.exitStatus(), QProcess::NormalExit);
     QCOMPARE(listener.exitCode(), status);
     QCOMPARE(QString::fromUtf8(listener.readAllStandardError()).trimmed(), error);
