@@ -487,8 +487,9 @@ void TestQuillonCli::listenRecordsTheCapture()
     QUdpSocket sender;
     QVERIFY(sender.bind(QHostAddress::LocalHost, 0));
     const quint16 udpPort = 20293;
+    const int runs = 2;
     QStringList expected; // time|from|to|bytes, as tshark shows the packets
-    for (int run = 0; run < 2; ++run) {
+    for (int run = 0; run < runs; ++run) {
         QProcess listener;
         startCli(
             listener, program,
@@ -521,8 +522,8 @@ void TestQuillonCli::listenRecordsTheCapture()
         const QList<QJsonObject> entries = jsonLines(out + listener.readAllStandardOutput());
         if (tcp)
             QCOMPARE(entries.last().value("message").toString(), "TCP connection closed!");
-        const QString from = tcp ? "127.0.0.1|" + QString::number(device.serverPort())
-                                 : "127.0.0.1|" + QString::number(sender.localPort());
+        const QString from
+            = "127.0.0.1|" + QString::number(tcp ? device.serverPort() : sender.localPort());
         // A UDP port is open on every card: its socket names its end so.
         const QString to = (tcp ? "127.0.0.1|" : "0.0.0.0|") + QString::number(listenerPort);
         for (const QJsonObject &entry : entries) {
@@ -536,17 +537,14 @@ void TestQuillonCli::listenRecordsTheCapture()
 
     const TsharkReader tshark(folder.path());
     const QString protocol = tcp ? "tcp" : "udp";
-    QStringList shown;
-    for (const QString &row :
-         tshark.fields(file,
-                       {"frame.time_epoch", "ip.src", protocol + ".srcport", "ip.dst",
-                        protocol + ".dstport", protocol + ".payload"},
-                       tcp ? "tcp.len > 0" : "udp"))
-        shown << row;
-    QCOMPARE(shown, expected);
+    QCOMPARE(tshark.fields(file,
+                           {"frame.time_epoch", "ip.src", protocol + ".srcport", "ip.dst",
+                            protocol + ".dstport", protocol + ".payload"},
+                           tcp ? "tcp.len > 0" : "udp"),
+             expected);
     if (!tcp)
         return;
-    for (int stream = 0; stream < 2; ++stream) {
+    for (int stream = 0; stream < runs; ++stream) {
         QString received; // the device's side, as tshark follows the stream
         for (const QString &line :
              tshark.run(file, {"-q", "-z", "follow,tcp,raw," + QString::number(stream)})
@@ -555,8 +553,9 @@ void TestQuillonCli::listenRecordsTheCapture()
                 received += line.mid(1);
         QCOMPARE(QByteArray::fromHex(received.toLatin1()), pieces.join());
     }
-    QCOMPARE(tshark.fields(file, {"frame.number"}, "tcp.flags.syn == 1").size(), 2 * 2);
-    QCOMPARE(tshark.fields(file, {"frame.number"}, "tcp.flags.fin == 1").size(), 2 * 2);
+    // Each side's SYN and FIN, once a connection.
+    QCOMPARE(tshark.fields(file, {"frame.number"}, "tcp.flags.syn == 1").size(), 2 * runs);
+    QCOMPARE(tshark.fields(file, {"frame.number"}, "tcp.flags.fin == 1").size(), 2 * runs);
     QCOMPARE(tshark.fields(file, {"frame.number"}, "tcp.analysis.flags"), QStringList());
 }
 
