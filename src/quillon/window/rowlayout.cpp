@@ -94,6 +94,8 @@ RowLayout::RowLayout(const QString &text, const QFont &font, const QTextOption &
     , m_layout(shownText(text, font, option, box, alignment, elideMode, &m_offset), font)
 {
     m_layout.setTextOption(option);
+    // Without it the glyphs go when the layout ends, and every paint shapes the text again.
+    m_layout.setCacheEnabled(true);
     layOut(m_layout, box.width());
 }
 
