@@ -349,14 +349,19 @@ void reportPieces(Pane &pane)
     });
     row("entry: stamp text, lead, bytes copied",
         [&](const QByteArray &bytes) { return pieceUs(count, [&](int) { entryOf(bytes, 0); }); });
-    row("file text: header, hex, payload as UTF-8 (file thread)", [&](const QByteArray &bytes) {
-        const LogEntry entry = entryOf(bytes, 0);
-        return pieceUs(std::max(20, count * 64 / bytes.size()), [&entry](int) {
-            QByteArray text;
-            for (const QString &piece : entry.filePieces())
-                text += piece.toUtf8();
-        });
-    });
+    qint64 madeBytes = 0; // kept, so that nothing made goes unused
+    const auto fileText = [&](bool asText) {
+        return [&, asText](const QByteArray &bytes) {
+            const LogEntry entry = entryOf(bytes, 0);
+            return pieceUs(std::max(20, count * 64 / bytes.size()), [&](int) {
+                madeBytes += asText
+                    ? QByteArray(entry.text().toUtf8() + entry.payload().toUtf8()).size()
+                    : entry.fileText().size();
+            });
+        };
+    };
+    row("file text (file thread): rendered as text, then as UTF-8", fileText(true));
+    row("file text (file thread): as it is written", fileText(false));
     row("frame tool tip (UDP)", [](const QByteArray &bytes) {
         FrameTips tips;
         WireTraffic traffic;

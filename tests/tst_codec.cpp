@@ -160,6 +160,9 @@ void TestCodec::dumpText()
     QFETCH(QString, text);
 
     QCOMPARE(::dumpText(bytes.constData(), static_cast<quint32>(bytes.size())), text);
+    QByteArray after("text ");
+    ::appendDumpText(after, bytes.constData(), static_cast<quint32>(bytes.size()));
+    QCOMPARE(after, "text " + text.toLatin1());
 }
 
 void TestCodec::dumpTextOfNothingAndOfOneMebibyte()

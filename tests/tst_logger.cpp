@@ -343,6 +343,25 @@ void TestLogger::entryTexts_data()
         << "12:34:56.789 [UDP]10.0.0.5:10061 ---> <3> [C3 A9 0A ]"
         << QStringList {QString::fromUtf8("\xC3\xA9\n")}
         << QByteArray("12:34:56.789 [UDP]10.0.0.5:10061 ---> <3> [C3 A9 0A ]\xC3\xA9\n");
+    // The file gets the payload as the row decodes it: a byte that is no UTF-8 as U+FFFD.
+    QTest::newRow("payload that is no UTF-8")
+        << true << receivedTitle
+        << QByteArray("\xFF"
+                      "A\xC3")
+        << "12:34:56.789 [UDP]10.0.0.5:10061 ---> <3> [FF 41 C3 ]"
+        << QStringList {QString(QChar::ReplacementCharacter) + 'A' + QChar::ReplacementCharacter}
+        << QByteArray("12:34:56.789 [UDP]10.0.0.5:10061 ---> <3> [FF 41 C3 ]"
+                      "\xEF\xBF\xBD"
+                      "A\xEF\xBF\xBD");
+    QTest::newRow("zero byte and the last ASCII one")
+        << true << receivedTitle << QByteArray("a\0\x7F", 3)
+        << "12:34:56.789 [UDP]10.0.0.5:10061 ---> <3> [61 00 7F ]"
+        << QStringList {QString::fromLatin1("a\0\x7F", 3)}
+        << QByteArray("12:34:56.789 [UDP]10.0.0.5:10061 ---> <3> [61 00 7F ]a\0\x7F", 56);
+    QTest::newRow("message in another script")
+        << false << QString::fromUtf8("接收 \xE2\x9C\x93") << QByteArray()
+        << QString::fromUtf8("12:34:56.789 MSG 接收 \xE2\x9C\x93") << QStringList()
+        << QByteArray("12:34:56.789 MSG \xE6\x8E\xA5\xE6\x94\xB6 \xE2\x9C\x93\n\n");
 }
 
 void TestLogger::entryTexts()

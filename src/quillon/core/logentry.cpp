@@ -13,6 +13,15 @@ constexpr int hexWidth = 3; // characters of the dump text per byte: two digits 
 constexpr int utf8Width = 4; // bytes of UTF-8 at most per character of the decoded text
 constexpr qint64 entryOverhead = 128; // bytes: the entry and its two allocations' headers
 
+// Without an early exit the loop is one the compiler runs many bytes at a time.
+bool isAscii(const QByteArray &bytes)
+{
+    uchar seen = 0;
+    for (const char byte : bytes)
+        seen |= static_cast<uchar>(byte);
+    return seen < 0x80;
+}
+
 // Only the first arrow counts, and not when it opens the text: a payload may start with one.
 bool marksReceived(const QString &text)
 {
@@ -62,11 +71,18 @@ QString LogEntry::payload() const
     return QString::fromUtf8(m_bytes.constData(), m_bytes.size());
 }
 
-QStringList LogEntry::filePieces() const
+// Bytes below 0x80 are their own UTF-8, so a payload of them goes to the file as it came;
+// anything else goes through the decoding that the payload row shows.
+QByteArray LogEntry::fileText() const
 {
-    if (m_isDump)
-        return {m_lead, hexDump(), payload()};
-    return {m_lead, QStringLiteral("\n\n")};
+    QByteArray text = m_lead.toUtf8();
+    if (!m_isDump)
+        return text + "\n\n";
+    const bool ascii = isAscii(m_bytes);
+    text.reserve(text.size() + hexWidth * m_bytes.size() + 2 + (ascii ? m_bytes.size() : 0));
+    appendDumpText(text, m_bytes.constData(), static_cast<quint32>(m_bytes.size()));
+    text += ascii ? m_bytes : payload().toUtf8();
+    return text;
 }
 
 qint64 LogEntry::memoryCost() const
