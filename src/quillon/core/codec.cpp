@@ -149,9 +149,9 @@ bool parsePort(const QString &text, quint16 &port)
 
 QString dumpTitle(const QHostAddress &peer, quint16 port, bool outgoing, bool tcp)
 {
-    return QStringLiteral("[%4]%2:%3 %1")
-        .arg(outgoing ? QStringLiteral("<---") : QStringLiteral("--->"), peerAddressText(peer),
-             QString::number(port), tcp ? QStringLiteral("TCP") : QStringLiteral("UDP"));
+    return (tcp ? QLatin1String("[TCP]") : QLatin1String("[UDP]")) + peerAddressText(peer)
+        + QLatin1Char(':') + QString::number(port)
+        + (outgoing ? QLatin1String(" <---") : QLatin1String(" --->"));
 }
 
 bool readFrame(const QByteArray &bytes, QByteArray &payload)
