@@ -255,6 +255,8 @@ private slots:
     void lossIsSaidOnceInThePane();
     void stampsAreLocalTime_data();
     void stampsAreLocalTime();
+    void stampsFillEveryDigit_data();
+    void stampsFillEveryDigit();
     void burstLeavesWhatOneByOneDoes_data();
     void burstLeavesWhatOneByOneDoes();
     void burstStories_data();
@@ -717,6 +719,31 @@ void TestLogger::lossIsSaidOnceInThePane()
     QCOMPARE(m_pane->topTexts().mid(6), QStringList({"12:34:56.789 MSG back", closing}));
     QCOMPARE(logFile("blocker/logs/20240305.log"),
              "12:34:56.789 MSG back\n\n" + closing.toUtf8() + "\n\n");
+}
+
+void TestLogger::stampsFillEveryDigit_data()
+{
+    QTest::addColumn<QTime>("time");
+    QTest::addColumn<QString>("stamp");
+
+    QTest::newRow("midnight") << QTime(0, 0) << "00:00:00.000 ";
+    QTest::newRow("one digit each") << QTime(9, 5, 3, 7) << "09:05:03.007 ";
+    QTest::newRow("two digits of milliseconds") << QTime(10, 20, 30, 45) << "10:20:30.045 ";
+    QTest::newRow("last of the day") << QTime(23, 59, 59, 999) << "23:59:59.999 ";
+}
+
+// As QDateTime writes "HH:mm:ss.zzz " with the digits of this process's locale, here ASCII.
+void TestLogger::stampsFillEveryDigit()
+{
+    QFETCH(QTime, time);
+    QFETCH(QString, stamp);
+
+    m_now = QDateTime(QDate(2024, 3, 5), time);
+    QCOMPARE(m_now.toString(QStringLiteral("HH:mm:ss.zzz ")), stamp);
+    m_pane->logger.output("message");
+    m_pane->dump(sentTitle, "A");
+    QCOMPARE(m_pane->topTexts(),
+             QStringList({stamp + "MSG message", stamp + sentTitle + " <1> [41 ]"}));
 }
 
 void TestLogger::stampsAreLocalTime_data()

@@ -3,6 +3,8 @@
 
 #include "codec.h"
 
+#include <QLocale>
+
 #include <algorithm>
 
 namespace {
@@ -20,6 +22,26 @@ bool isAscii(const QByteArray &bytes)
     for (const char byte : bytes)
         seen |= static_cast<uchar>(byte);
     return seen < 0x80;
+}
+
+// "HH:mm:ss.zzz ", as QDateTime::toString writes it in the system's locale. Formatting by the
+// pattern costs as much as the rest of a small entry, so the digits are written here whenever
+// the locale writes numbers with the ASCII ones.
+QString stampOf(const QDateTime &now)
+{
+    const QTime time = now.time();
+    if (!time.isValid() || QLocale::system().zeroDigit() != QLatin1Char('0'))
+        return now.toString(stampFormat);
+    char stamp[] = "00:00:00.000 ";
+    const auto put = [&stamp](int at, int value, int digits) {
+        for (int i = digits - 1; i >= 0; --i, value /= 10)
+            stamp[at + i] = static_cast<char>('0' + value % 10);
+    };
+    put(0, time.hour(), 2);
+    put(3, time.minute(), 2);
+    put(6, time.second(), 2);
+    put(9, time.msec(), 3);
+    return QString::fromLatin1(stamp, sizeof stamp - 1);
 }
 
 // Only the first arrow counts, and not when it opens the text: a payload may start with one.
@@ -50,13 +72,13 @@ LogEntry LogEntry::dump(const QString &lead, const char *buf, quint32 len)
 
 LogEntry LogEntry::messageAt(const QDateTime &now, const QString &text)
 {
-    return message(now.toString(stampFormat) + QLatin1String("MSG ") + text);
+    return message(stampOf(now) + QLatin1String("MSG ") + text);
 }
 
 LogEntry LogEntry::dumpAt(const QDateTime &now, const QString &title, const char *buf, quint32 len)
 {
-    const QString lead = now.toString(stampFormat) + title + QLatin1String(" <")
-        + QString::number(len) + QLatin1String("> ");
+    const QString lead
+        = stampOf(now) + title + QLatin1String(" <") + QString::number(len) + QLatin1String("> ");
     return dump(lead, buf, len);
 }
 
