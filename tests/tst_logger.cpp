@@ -355,6 +355,19 @@ void TestLogger::entryTexts_data()
         << QByteArray("12:34:56.789 [UDP]10.0.0.5:10061 ---> <3> [FF 41 C3 ]"
                       "\xEF\xBF\xBD"
                       "A\xEF\xBF\xBD");
+    QTest::newRow("no UTF-8 among eight-byte words")
+        << true << receivedTitle << QByteArray("abcdefghi\xFFjklmnopq")
+        << "12:34:56.789 [UDP]10.0.0.5:10061 ---> <18> [61 62 63 64 65 66 67 68 69 FF 6A 6B 6C "
+           "6D 6E 6F 70 71 ]"
+        << QStringList {QString("abcdefghi") + QChar::ReplacementCharacter + "jklmnopq"}
+        << QByteArray("12:34:56.789 [UDP]10.0.0.5:10061 ---> <18> [61 62 63 64 65 66 67 68 69 FF "
+                      "6A 6B 6C 6D 6E 6F 70 71 ]abcdefghi\xEF\xBF\xBDjklmnopq");
+    QTest::newRow("no UTF-8 after eight-byte words")
+        << true << receivedTitle << QByteArray("abcdefgh\xFF")
+        << "12:34:56.789 [UDP]10.0.0.5:10061 ---> <9> [61 62 63 64 65 66 67 68 FF ]"
+        << QStringList {QString("abcdefgh") + QChar::ReplacementCharacter}
+        << QByteArray("12:34:56.789 [UDP]10.0.0.5:10061 ---> <9> [61 62 63 64 65 66 67 68 FF ]"
+                      "abcdefgh\xEF\xBF\xBD");
     QTest::newRow("zero byte and the last ASCII one")
         << true << receivedTitle << QByteArray("a\0\x7F", 3)
         << "12:34:56.789 [UDP]10.0.0.5:10061 ---> <3> [61 00 7F ]"

@@ -57,20 +57,30 @@ bool DailyLogFile::open(const QDate &day)
 }
 
 // The entry goes in with one write; should that stop part-way, as on a full disk, the file is
-// cut back to where the entry began.
+// cut back to where the entry began: what it holds less what of the entry went in. That is asked
+// only then, not before every entry: the question is one more system call an entry.
 bool DailyLogFile::writeEntry(const QByteArray &bytes)
 {
-    const qint64 start = m_file.size();
     for (qint64 done = 0; done < bytes.size();) {
         const qint64 written = m_file.write(bytes.constData() + done, bytes.size() - done);
         if (written <= 0) {
             m_error = m_file.errorString();
-            m_file.resize(start);
+            m_file.resize(m_file.size() - bytesInFile(bytes.left(static_cast<int>(done))));
             return false;
         }
         done += written;
     }
     return true;
+}
+
+// A file in text mode on Windows takes each line feed as two bytes.
+qint64 DailyLogFile::bytesInFile(const QByteArray &written) const
+{
+#ifdef Q_OS_WIN
+    if (m_file.openMode() & QIODevice::Text)
+        return written.size() + written.count('\n');
+#endif
+    return written.size();
 }
 
 // The cached folder is rebuilt from its source only when it is missing and cannot be made

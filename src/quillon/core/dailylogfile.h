@@ -49,6 +49,7 @@ public:
 private:
     bool open(const QDate &day);
     bool writeEntry(const QByteArray &bytes);
+    qint64 bytesInFile(const QByteArray &written) const;
 
     FolderSource m_folderSource;
     QString m_folder; // cached; rebuilt only when empty, or missing and not to be made again

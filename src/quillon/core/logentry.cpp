@@ -6,6 +6,7 @@
 #include <QLocale>
 
 #include <algorithm>
+#include <cstring>
 
 namespace {
 
@@ -15,13 +16,22 @@ constexpr int hexWidth = 3; // characters of the dump text per byte: two digits 
 constexpr int utf8Width = 4; // bytes of UTF-8 at most per character of the decoded text
 constexpr qint64 entryOverhead = 128; // bytes: the entry and its two allocations' headers
 
-// Without an early exit the loop is one the compiler runs many bytes at a time.
+// Eight bytes at a time: a 64 KiB payload is looked at for every file entry.
 bool isAscii(const QByteArray &bytes)
 {
-    uchar seen = 0;
-    for (const char byte : bytes)
-        seen |= static_cast<uchar>(byte);
-    return seen < 0x80;
+    constexpr quint64 highBits = 0x8080808080808080;
+    const char *data = bytes.constData();
+    const int size = bytes.size();
+    quint64 seen = 0;
+    int at = 0;
+    for (; at + 8 <= size; at += 8) {
+        quint64 word;
+        std::memcpy(&word, data + at, sizeof word);
+        seen |= word;
+    }
+    for (; at < size; ++at)
+        seen |= static_cast<uchar>(data[at]);
+    return (seen & highBits) == 0;
 }
 
 // "HH:mm:ss.zzz ", as QDateTime::toString writes it in the system's locale. Formatting by the
