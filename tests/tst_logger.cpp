@@ -9,12 +9,14 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QClipboard>
+#include <QCursor>
 #include <QDir>
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QRandomGenerator>
 #include <QScopeGuard>
 #include <QScrollBar>
+#include <QSet>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
@@ -176,6 +178,25 @@ public:
     }
 };
 
+// The row delegate with an eye on the rows the list asks it to size or to paint, by their text.
+class RowsAsked : public EntryDelegate
+{
+public:
+    QSize sizeHint(const QStyleOptionViewItem &option, const QModelIndex &index) const override
+    {
+        asked.insert(index.data(LogEntryItem::HeadRole).toString());
+        return EntryDelegate::sizeHint(option, index);
+    }
+    void paint(QPainter *painter, const QStyleOptionViewItem &option,
+               const QModelIndex &index) const override
+    {
+        asked.insert(index.data(LogEntryItem::HeadRole).toString());
+        EntryDelegate::paint(painter, option, index);
+    }
+
+    mutable QSet<QString> asked;
+};
+
 // What a row showed when its item held the whole text: at most 512 characters and an ellipsis.
 QString rowOf(const QString &text)
 {
@@ -268,6 +289,7 @@ private slots:
     void longEntryGivesWholeTexts();
     void rowsShowTheStartOfTheirText_data();
     void rowsShowTheStartOfTheirText();
+    void burstShapesOnlyRowsInView();
 
 private:
     QString logPath(const QString &name) const;
@@ -1063,6 +1085,49 @@ void TestLogger::rowsShowTheStartOfTheirText()
         QCOMPARE(probe.rowText(model->index(0, 0, header)),
                  rowOf(m_pane->list->topLevelItem(0)->child(0)->text(0)));
     }
+}
+
+// A burst fills the list with a hundred entries, of which the view shows a few: the rest are
+// never sized nor painted, so never shaped. Qt's view asks for three more: the row that tells it
+// that the rows below fill the viewport, just above them; the first row, whose height it takes
+// for every row's when it scrolls; and, to find the row under the pointer, the rows between the
+// pointer and the first row shown, none while the pointer is on the list.
+void TestLogger::burstShapesOnlyRowsInView()
+{
+    RowsAsked rows;
+    QTreeWidget *list = m_pane->list;
+    list->setItemDelegate(&rows);
+    m_pane->window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&m_pane->window));
+    QCursor::setPos(list->viewport()->mapToGlobal(list->viewport()->rect().center()));
+    rows.asked.clear();
+    {
+        const ReportBatch batch;
+        for (int i = 1; i <= 1000; ++i)
+            m_pane->dump(sentTitle, QByteArray::number(i));
+    }
+    QTRY_VERIFY(!rows.asked.isEmpty());
+    QCoreApplication::processEvents();
+    // Taken before the rows' places are asked: finding a place above the view sizes rows too.
+    const QSet<QString> sized = rows.asked;
+
+    const auto head = [](const QTreeWidgetItem *item) {
+        return item->data(0, LogEntryItem::HeadRole).toString();
+    };
+    QSet<QString> asked {head(list->topLevelItem(0))};
+    const QTreeWidgetItem *above = nullptr;
+    for (QTreeWidgetItemIterator it(list); *it; ++it) {
+        const QRect rect = list->visualItemRect(*it);
+        if (rect.intersects(list->viewport()->rect()))
+            asked.insert(head(*it));
+        else if (rect.isValid() && rect.bottom() < 0) // not a collapsed entry's payload
+            above = *it;
+    }
+    QVERIFY(above);
+    QVERIFY2(asked.size() < 20, "the pane shows a few rows only");
+    asked.insert(head(above));
+    const QSet<QString> outOfView = sized - asked;
+    QVERIFY2(outOfView.isEmpty(), qPrintable(QStringList(outOfView.values()).join('\n')));
 }
 
 QTEST_MAIN(TestLogger)
