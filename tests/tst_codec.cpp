@@ -160,6 +160,9 @@ void TestCodec::dumpText()
     QFETCH(QString, text);
 
     QCOMPARE(::dumpText(bytes.constData(), static_cast<quint32>(bytes.size())), text);
+    QByteArray after("text ");
+    ::appendDumpText(after, bytes.constData(), static_cast<quint32>(bytes.size()));
+    QCOMPARE(after, "text " + text.toLatin1());
 }
 
 void TestCodec::dumpTextOfNothingAndOfOneMebibyte()
@@ -325,6 +328,8 @@ void TestCodec::dumpTitle_data()
                                  << "[TCP]192.168.1.20:10081 <---";
     QTest::newRow("received by UDP, mapped")
         << "::ffff:192.168.1.20" << false << false << "[UDP]192.168.1.20:10081 --->";
+    QTest::newRow("sent by UDP") << "10.0.0.5" << true << false << "[UDP]10.0.0.5:10081 <---";
+    QTest::newRow("received by TCP") << "10.0.0.5" << false << true << "[TCP]10.0.0.5:10081 --->";
 }
 
 void TestCodec::dumpTitle()

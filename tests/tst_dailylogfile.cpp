@@ -110,8 +110,8 @@ private slots:
     void deletedFolderIsMadeAgain();
     void folderSourceReadOnlyToRebuild_data();
     void folderSourceReadOnlyToRebuild();
-    void piecesAreWrittenAsTheirJoinedText_data();
-    void piecesAreWrittenAsTheirJoinedText();
+    void utf8IsWrittenAsGiven_data();
+    void utf8IsWrittenAsGiven();
     void runWritesWhatSeparateAppendsWould_data();
     void runWritesWhatSeparateAppendsWould();
     void runOpensEachDaysFileOnce();
@@ -234,30 +234,28 @@ void TestDailyLogFile::folderSourceReadOnlyToRebuild()
     QCOMPARE(readFile(scratch.path("blocker")), QByteArray("a file"));
 }
 
-void TestDailyLogFile::piecesAreWrittenAsTheirJoinedText_data()
+void TestDailyLogFile::utf8IsWrittenAsGiven_data()
 {
-    QTest::addColumn<QStringList>("pieces");
+    QTest::addColumn<QByteArray>("utf8");
 
     QTest::newRow("dump: lead, dump text and payload")
-        << QStringList {"12:34:56.789 [TCP]10.0.0.5:10061 <--- <2> ", "[48 69 ]", "Hi"};
-    QTest::newRow("message and its empty line") << QStringList {"12:34:56.789 MSG done", "\n\n"};
-    QTest::newRow("utf-8 and line breaks")
-        << QStringList {QString::fromUtf8("\xC3\xA9\r\n"), QString::fromUtf8("\xF0\x9F\x8E\xB5\n")};
-    QTest::newRow("empty pieces") << QStringList {"", "a", ""};
-    QTest::newRow("no pieces") << QStringList();
+        << QByteArray("12:34:56.789 [TCP]10.0.0.5:10061 <--- <2> [48 69 ]Hi");
+    QTest::newRow("message and its empty line") << QByteArray("12:34:56.789 MSG done\n\n");
+    QTest::newRow("utf-8 and line breaks") << QByteArray("\xC3\xA9\r\n\xF0\x9F\x8E\xB5\n");
+    // The entry's own business: the file changes none of its bytes, UTF-8 or not.
+    QTest::newRow("no utf-8") << QByteArray("\xFF\xC3 \0 \xED\xA0\x80", 9);
+    QTest::newRow("nothing") << QByteArray();
 }
 
-void TestDailyLogFile::piecesAreWrittenAsTheirJoinedText()
+void TestDailyLogFile::utf8IsWrittenAsGiven()
 {
-    QFETCH(QStringList, pieces);
-    Scratch joined;
-    Scratch pieced;
-    QVERIFY(joined.dir.isValid() && pieced.dir.isValid());
+    QFETCH(QByteArray, utf8);
+    Scratch scratch;
+    QVERIFY(scratch.dir.isValid());
 
-    joined.log.append(pieces.join(QString()), day);
-    pieced.log.append(pieces, day);
+    QVERIFY(scratch.log.appendUtf8(utf8, day));
 
-    QCOMPARE(readFile(pieced.path("logs/" + dayFile)), readFile(joined.path("logs/" + dayFile)));
+    QCOMPARE(readFile(scratch.path("logs/" + dayFile)), utf8);
 }
 
 void TestDailyLogFile::runWritesWhatSeparateAppendsWould_data()
@@ -329,14 +327,16 @@ void TestDailyLogFile::runOpensEachDaysFileOnce()
 
 void TestDailyLogFile::entryCutPartWayIsCutBack_data()
 {
-    QTest::addColumn<QStringList>("pieces"); // of the entry that meets the limit
+    QTest::addColumn<QByteArray>("utf8"); // of the entry that meets the limit
     QTest::addColumn<bool>("inRun");
 
-    const QString half(600, 'h');
+    // 1200 bytes each; the limit falls inside a character of the second.
+    const QByteArray ascii(1200, 'h');
+    const QByteArray euros = "x" + QString(399, QChar(0x20AC)).toUtf8() + "xx";
     for (const bool inRun : {false, true}) {
         const char *how = inRun ? " (in a run)" : "";
-        QTest::addRow("one piece%s", how) << QStringList {half + half} << inRun;
-        QTest::addRow("cut inside its second piece%s", how) << QStringList {half, half} << inRun;
+        QTest::addRow("ascii%s", how) << ascii << inRun;
+        QTest::addRow("cut inside a character%s", how) << euros << inRun;
     }
 }
 
@@ -344,7 +344,7 @@ void TestDailyLogFile::entryCutPartWayIsCutBack_data()
 // with room again, the next entry follows the second directly.
 void TestDailyLogFile::entryCutPartWayIsCutBack()
 {
-    QFETCH(QStringList, pieces);
+    QFETCH(QByteArray, utf8);
     QFETCH(bool, inRun);
     Scratch scratch;
     QVERIFY(scratch.dir.isValid());
@@ -358,7 +358,7 @@ void TestDailyLogFile::entryCutPartWayIsCutBack()
         QVERIFY(limit.set());
         QVERIFY(scratch.log.append(entry, day));
         QVERIFY(scratch.log.append(entry, day));
-        QVERIFY(!scratch.log.append(pieces, day));
+        QVERIFY(!scratch.log.appendUtf8(utf8, day));
         QCOMPARE(scratch.log.error(), QString::fromLocal8Bit(strerror(EFBIG)));
         QCOMPARE(QFileInfo(file).size(), 2 * 1200);
     }

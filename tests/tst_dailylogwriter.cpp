@@ -38,7 +38,7 @@ LogEntry numberedDump(int number, int size = 64)
 
 QByteArray inFile(const LogEntry &entry)
 {
-    return entry.filePieces().join(QString()).toUtf8();
+    return entry.fileText();
 }
 
 // How many of the entries, from the first on, the file holds, each whole, and nothing else; -1

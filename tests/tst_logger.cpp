@@ -9,12 +9,14 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QClipboard>
+#include <QCursor>
 #include <QDir>
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QRandomGenerator>
 #include <QScopeGuard>
 #include <QScrollBar>
+#include <QSet>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
@@ -176,6 +178,25 @@ public:
     }
 };
 
+// The row delegate with an eye on the rows the list asks it to size or to paint, by their text.
+class RowsAsked : public EntryDelegate
+{
+public:
+    QSize sizeHint(const QStyleOptionViewItem &option, const QModelIndex &index) const override
+    {
+        asked.insert(index.data(LogEntryItem::HeadRole).toString());
+        return EntryDelegate::sizeHint(option, index);
+    }
+    void paint(QPainter *painter, const QStyleOptionViewItem &option,
+               const QModelIndex &index) const override
+    {
+        asked.insert(index.data(LogEntryItem::HeadRole).toString());
+        EntryDelegate::paint(painter, option, index);
+    }
+
+    mutable QSet<QString> asked;
+};
+
 // What a row showed when its item held the whole text: at most 512 characters and an ellipsis.
 QString rowOf(const QString &text)
 {
@@ -255,6 +276,8 @@ private slots:
     void lossIsSaidOnceInThePane();
     void stampsAreLocalTime_data();
     void stampsAreLocalTime();
+    void stampsFillEveryDigit_data();
+    void stampsFillEveryDigit();
     void burstLeavesWhatOneByOneDoes_data();
     void burstLeavesWhatOneByOneDoes();
     void burstStories_data();
@@ -266,6 +289,7 @@ private slots:
     void longEntryGivesWholeTexts();
     void rowsShowTheStartOfTheirText_data();
     void rowsShowTheStartOfTheirText();
+    void burstShapesOnlyRowsInView();
 
 private:
     QString logPath(const QString &name) const;
@@ -343,6 +367,38 @@ void TestLogger::entryTexts_data()
         << "12:34:56.789 [UDP]10.0.0.5:10061 ---> <3> [C3 A9 0A ]"
         << QStringList {QString::fromUtf8("\xC3\xA9\n")}
         << QByteArray("12:34:56.789 [UDP]10.0.0.5:10061 ---> <3> [C3 A9 0A ]\xC3\xA9\n");
+    // The file gets the payload as the row decodes it: a byte that is no UTF-8 as U+FFFD.
+    QTest::newRow("payload that is no UTF-8")
+        << true << receivedTitle
+        << QByteArray("\xFF"
+                      "A\xC3")
+        << "12:34:56.789 [UDP]10.0.0.5:10061 ---> <3> [FF 41 C3 ]"
+        << QStringList {QString(QChar::ReplacementCharacter) + 'A' + QChar::ReplacementCharacter}
+        << QByteArray("12:34:56.789 [UDP]10.0.0.5:10061 ---> <3> [FF 41 C3 ]"
+                      "\xEF\xBF\xBD"
+                      "A\xEF\xBF\xBD");
+    QTest::newRow("no UTF-8 among eight-byte words")
+        << true << receivedTitle << QByteArray("abcdefghi\xFFjklmnopq")
+        << "12:34:56.789 [UDP]10.0.0.5:10061 ---> <18> [61 62 63 64 65 66 67 68 69 FF 6A 6B 6C "
+           "6D 6E 6F 70 71 ]"
+        << QStringList {QString("abcdefghi") + QChar::ReplacementCharacter + "jklmnopq"}
+        << QByteArray("12:34:56.789 [UDP]10.0.0.5:10061 ---> <18> [61 62 63 64 65 66 67 68 69 FF "
+                      "6A 6B 6C 6D 6E 6F 70 71 ]abcdefghi\xEF\xBF\xBDjklmnopq");
+    QTest::newRow("no UTF-8 after eight-byte words")
+        << true << receivedTitle << QByteArray("abcdefgh\xFF")
+        << "12:34:56.789 [UDP]10.0.0.5:10061 ---> <9> [61 62 63 64 65 66 67 68 FF ]"
+        << QStringList {QString("abcdefgh") + QChar::ReplacementCharacter}
+        << QByteArray("12:34:56.789 [UDP]10.0.0.5:10061 ---> <9> [61 62 63 64 65 66 67 68 FF ]"
+                      "abcdefgh\xEF\xBF\xBD");
+    QTest::newRow("zero byte and the last ASCII one")
+        << true << receivedTitle << QByteArray("a\0\x7F", 3)
+        << "12:34:56.789 [UDP]10.0.0.5:10061 ---> <3> [61 00 7F ]"
+        << QStringList {QString::fromLatin1("a\0\x7F", 3)}
+        << QByteArray("12:34:56.789 [UDP]10.0.0.5:10061 ---> <3> [61 00 7F ]a\0\x7F", 56);
+    QTest::newRow("message in another script")
+        << false << QString::fromUtf8("接收 \xE2\x9C\x93") << QByteArray()
+        << QString::fromUtf8("12:34:56.789 MSG 接收 \xE2\x9C\x93") << QStringList()
+        << QByteArray("12:34:56.789 MSG \xE6\x8E\xA5\xE6\x94\xB6 \xE2\x9C\x93\n\n");
 }
 
 void TestLogger::entryTexts()
@@ -700,6 +756,31 @@ void TestLogger::lossIsSaidOnceInThePane()
              "12:34:56.789 MSG back\n\n" + closing.toUtf8() + "\n\n");
 }
 
+void TestLogger::stampsFillEveryDigit_data()
+{
+    QTest::addColumn<QTime>("time");
+    QTest::addColumn<QString>("stamp");
+
+    QTest::newRow("midnight") << QTime(0, 0) << "00:00:00.000 ";
+    QTest::newRow("one digit each") << QTime(9, 5, 3, 7) << "09:05:03.007 ";
+    QTest::newRow("two digits of milliseconds") << QTime(10, 20, 30, 45) << "10:20:30.045 ";
+    QTest::newRow("last of the day") << QTime(23, 59, 59, 999) << "23:59:59.999 ";
+}
+
+// As QDateTime writes "HH:mm:ss.zzz " with the digits of this process's locale, here ASCII.
+void TestLogger::stampsFillEveryDigit()
+{
+    QFETCH(QTime, time);
+    QFETCH(QString, stamp);
+
+    m_now = QDateTime(QDate(2024, 3, 5), time);
+    QCOMPARE(m_now.toString(QStringLiteral("HH:mm:ss.zzz ")), stamp);
+    m_pane->logger.output("message");
+    m_pane->dump(sentTitle, "A");
+    QCOMPARE(m_pane->topTexts(),
+             QStringList({stamp + "MSG message", stamp + sentTitle + " <1> [41 ]"}));
+}
+
 void TestLogger::stampsAreLocalTime_data()
 {
     QTest::addColumn<QByteArray>("zone"); // POSIX TZ rules, which need no zone files
@@ -1004,6 +1085,49 @@ void TestLogger::rowsShowTheStartOfTheirText()
         QCOMPARE(probe.rowText(model->index(0, 0, header)),
                  rowOf(m_pane->list->topLevelItem(0)->child(0)->text(0)));
     }
+}
+
+// A burst fills the list with a hundred entries, of which the view shows a few: the rest are
+// never sized nor painted, so never shaped. Qt's view asks for three more: the row that tells it
+// that the rows below fill the viewport, just above them; the first row, whose height it takes
+// for every row's when it scrolls; and, to find the row under the pointer, the rows between the
+// pointer and the first row shown, none while the pointer is on the list.
+void TestLogger::burstShapesOnlyRowsInView()
+{
+    RowsAsked rows;
+    QTreeWidget *list = m_pane->list;
+    list->setItemDelegate(&rows);
+    m_pane->window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&m_pane->window));
+    QCursor::setPos(list->viewport()->mapToGlobal(list->viewport()->rect().center()));
+    rows.asked.clear();
+    {
+        const ReportBatch batch;
+        for (int i = 1; i <= 1000; ++i)
+            m_pane->dump(sentTitle, QByteArray::number(i));
+    }
+    QTRY_VERIFY(!rows.asked.isEmpty());
+    QCoreApplication::processEvents();
+    // Taken before the rows' places are asked: finding a place above the view sizes rows too.
+    const QSet<QString> sized = rows.asked;
+
+    const auto head = [](const QTreeWidgetItem *item) {
+        return item->data(0, LogEntryItem::HeadRole).toString();
+    };
+    QSet<QString> asked {head(list->topLevelItem(0))};
+    const QTreeWidgetItem *above = nullptr;
+    for (QTreeWidgetItemIterator it(list); *it; ++it) {
+        const QRect rect = list->visualItemRect(*it);
+        if (rect.intersects(list->viewport()->rect()))
+            asked.insert(head(*it));
+        else if (rect.isValid() && rect.bottom() < 0) // not a collapsed entry's payload
+            above = *it;
+    }
+    QVERIFY(above);
+    QVERIFY2(asked.size() < 20, "the pane shows a few rows only");
+    asked.insert(head(above));
+    const QSet<QString> outOfView = sized - asked;
+    QVERIFY2(outOfView.isEmpty(), qPrintable(QStringList(outOfView.values()).join('\n')));
 }
 
 QTEST_MAIN(TestLogger)

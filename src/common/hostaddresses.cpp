@@ -17,9 +17,12 @@ QList<QNetworkAddressEntry> localIPv4Entries()
     return found;
 }
 
+// What follows the last colon, or all of it: a search from the end, where a section count would
+// split the text up, for every datagram's title.
 QString plainAddressText(const QHostAddress &address)
 {
-    return address.toString().section(QLatin1Char(':'), -1);
+    const QString text = address.toString();
+    return text.mid(text.lastIndexOf(QLatin1Char(':')) + 1);
 }
 
 QHostAddress dottedIPv4Address(const QString &text)

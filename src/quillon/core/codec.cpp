@@ -6,7 +6,22 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 
+#include <array>
+#include <cstring>
+
 namespace {
+
+// Each byte's dump text and one byte more, so that a byte's text goes in with one 4-byte copy.
+struct HexTable
+{
+    HexTable()
+    {
+        static const char hexDigits[] = "0123456789ABCDEF";
+        for (int byte = 0; byte < 256; ++byte)
+            texts[byte] = {hexDigits[byte >> 4], hexDigits[byte & 0x0F], ' ', 0};
+    }
+    std::array<std::array<char, 4>, 256> texts;
+};
 
 // Where the parser stands relative to a "[..]" group. Opened differs from Inside only in that a
 // second "[" right after the first one makes a literal "[".
@@ -106,19 +121,23 @@ int frameAddress(const QByteArray &call, int fallback)
 
 QString dumpText(const char *data, quint32 len)
 {
-    static const char hexDigits[] = "0123456789ABCDEF";
-    // Sized once and written in place: the log renders dumps of whole 64 KiB reads.
-    QString text(static_cast<int>(3 * len + 2), Qt::Uninitialized);
-    QChar *out = text.data();
-    *out++ = QLatin1Char('[');
-    for (quint32 i = 0; i < len; ++i) {
-        const auto byte = static_cast<uchar>(data[i]);
-        *out++ = QLatin1Char(hexDigits[byte >> 4]);
-        *out++ = QLatin1Char(hexDigits[byte & 0x0F]);
-        *out++ = QLatin1Char(' ');
-    }
-    *out = QLatin1Char(']');
-    return text;
+    QByteArray text;
+    appendDumpText(text, data, len);
+    return QString::fromLatin1(text);
+}
+
+void appendDumpText(QByteArray &text, const char *data, quint32 len)
+{
+    static const HexTable hex;
+    // Sized once and written in place: the log renders dumps of whole 64 KiB reads. Each copy
+    // writes one byte past its text, which the next text or the closing bracket covers.
+    const int start = text.size();
+    text.resize(start + static_cast<int>(3 * len + 2));
+    char *out = text.data() + start;
+    *out++ = '[';
+    for (quint32 i = 0; i < len; ++i, out += 3)
+        std::memcpy(out, hex.texts[static_cast<uchar>(data[i])].data(), 4);
+    *out = ']';
 }
 
 bool parsePort(const QString &text, quint16 &port)
@@ -130,9 +149,9 @@ bool parsePort(const QString &text, quint16 &port)
 
 QString dumpTitle(const QHostAddress &peer, quint16 port, bool outgoing, bool tcp)
 {
-    return QStringLiteral("[%4]%2:%3 %1")
-        .arg(outgoing ? QStringLiteral("<---") : QStringLiteral("--->"), peerAddressText(peer),
-             QString::number(port), tcp ? QStringLiteral("TCP") : QStringLiteral("UDP"));
+    return (tcp ? QLatin1String("[TCP]") : QLatin1String("[UDP]")) + peerAddressText(peer)
+        + QLatin1Char(':') + QString::number(port)
+        + (outgoing ? QLatin1String(" <---") : QLatin1String(" --->"));
 }
 
 bool readFrame(const QByteArray &bytes, QByteArray &payload)

@@ -36,6 +36,8 @@ int frameAddress(const QByteArray &call, int fallback);
 
 // "[48 69 ]" for the bytes 48 69; "[]" for none.
 QString dumpText(const char *data, quint32 len);
+// The same text as its bytes, which are ASCII, appended to text.
+void appendDumpText(QByteArray &text, const char *data, quint32 len);
 
 // The title a dump is logged under: "[TCP]192.168.1.20:10081 <---" for bytes sent, "--->" for
 // bytes received.

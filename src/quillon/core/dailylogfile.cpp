@@ -30,17 +30,17 @@ DailyLogFile::Run::~Run()
 
 bool DailyLogFile::append(const QString &text, const QDate &day)
 {
-    return append(QStringList(text), day);
+    return appendUtf8(text.toUtf8(), day);
 }
 
 // A failed open or write loses the entry; the next entry opens the file again.
-bool DailyLogFile::append(const QStringList &pieces, const QDate &day)
+bool DailyLogFile::appendUtf8(const QByteArray &utf8, const QDate &day)
 {
     if ((!m_file.isOpen() || day != m_fileDay) && !open(day)) {
         m_error = m_file.errorString();
         return false;
     }
-    const bool written = writeEntry(pieces);
+    const bool written = writeEntry(utf8);
     if (!written || m_runs == 0)
         m_file.close();
     return written;
@@ -56,24 +56,31 @@ bool DailyLogFile::open(const QDate &day)
                        | QIODevice::Unbuffered);
 }
 
-// The entry goes in with one write (its pieces joined: one system call an entry, not three);
-// should that stop part-way, as on a full disk, the file is cut back to where the entry began.
-bool DailyLogFile::writeEntry(const QStringList &pieces)
+// The entry goes in with one write; should that stop part-way, as on a full disk, the file is
+// cut back to where the entry began: what it holds less what of the entry went in. That is asked
+// only then, not before every entry: the question is one more system call an entry.
+bool DailyLogFile::writeEntry(const QByteArray &bytes)
 {
-    QByteArray bytes;
-    for (const QString &piece : pieces)
-        bytes += piece.toUtf8();
-    const qint64 start = m_file.size();
     for (qint64 done = 0; done < bytes.size();) {
         const qint64 written = m_file.write(bytes.constData() + done, bytes.size() - done);
         if (written <= 0) {
             m_error = m_file.errorString();
-            m_file.resize(start);
+            m_file.resize(m_file.size() - bytesInFile(bytes.left(static_cast<int>(done))));
             return false;
         }
         done += written;
     }
     return true;
+}
+
+// A file in text mode on Windows takes each line feed as two bytes.
+qint64 DailyLogFile::bytesInFile(const QByteArray &written) const
+{
+#ifdef Q_OS_WIN
+    if (m_file.openMode() & QIODevice::Text)
+        return written.size() + written.count('\n');
+#endif
+    return written.size();
 }
 
 // The cached folder is rebuilt from its source only when it is missing and cannot be made

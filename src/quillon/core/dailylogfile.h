@@ -3,7 +3,6 @@
 #include <QDate>
 #include <QFile>
 #include <QString>
-#include <QStringList>
 
 #include <functional>
 
@@ -36,9 +35,8 @@ public:
     // One entry, in the file of its day, as UTF-8 text with the platform's line ends. False when
     // it could not be written; error() then says why.
     bool append(const QString &text, const QDate &day);
-    // The same for an entry given in pieces, which the file gets as their joined text. No piece
-    // may end inside a surrogate pair.
-    bool append(const QStringList &pieces, const QDate &day);
+    // The same for an entry given as its UTF-8 text.
+    bool appendUtf8(const QByteArray &utf8, const QDate &day);
     // The folder, the native separator and the day's file name; makes the folder when missing.
     QString path(const QDate &day);
     // The same in a given folder, made or not.
@@ -50,7 +48,8 @@ public:
 
 private:
     bool open(const QDate &day);
-    bool writeEntry(const QStringList &pieces);
+    bool writeEntry(const QByteArray &bytes);
+    qint64 bytesInFile(const QByteArray &written) const;
 
     FolderSource m_folderSource;
     QString m_folder; // cached; rebuilt only when empty, or missing and not to be made again

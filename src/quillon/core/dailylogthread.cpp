@@ -12,5 +12,5 @@ bool DailyLogSink::write(const Item &item)
     if (!m_run)
         m_run.emplace(m_file);
     m_folder = item.folder;
-    return m_file.append(item.entry.filePieces(), item.day);
+    return m_file.appendUtf8(item.entry.fileText(), item.day);
 }

@@ -5,6 +5,9 @@
 
 #include <QtEndian>
 
+#include <algorithm>
+#include <cstring>
+
 namespace {
 
 enum class Verdict { NeedMore, NoFrame, Frame };
@@ -94,6 +97,12 @@ int FrameDecoder::decode(const QByteArray &bytes, int keepLimit, Input input,
     const char *data = bytes.constData();
     int at = 0;
     while (at < bytes.size()) {
+        // A unit starts only where a frame starts, bare or behind the prefix, or too near the
+        // end to tell: the bytes before the next frame start but two are passed over at once.
+        const auto *start = static_cast<const char *>(
+            std::memchr(data + at, frameStart, static_cast<size_t>(bytes.size() - at)));
+        at = std::max(at,
+                      (start ? static_cast<int>(start - data) : bytes.size()) - lengthPrefixSize);
         const Unit unit = unitAt(data + at, bytes.size() - at, keepLimit);
         if (unit.verdict == Verdict::NeedMore && input == Input::MoreMayFollow)
             break;

@@ -3,7 +3,10 @@
 
 #include "codec.h"
 
+#include <QLocale>
+
 #include <algorithm>
+#include <cstring>
 
 namespace {
 
@@ -12,6 +15,44 @@ const QString stampFormat = QStringLiteral("HH:mm:ss.zzz ");
 constexpr int hexWidth = 3; // characters of the dump text per byte: two digits and a blank
 constexpr int utf8Width = 4; // bytes of UTF-8 at most per character of the decoded text
 constexpr qint64 entryOverhead = 128; // bytes: the entry and its two allocations' headers
+
+// Eight bytes at a time: a 64 KiB payload is looked at for every file entry.
+bool isAscii(const QByteArray &bytes)
+{
+    constexpr quint64 highBits = 0x8080808080808080;
+    const char *data = bytes.constData();
+    const int size = bytes.size();
+    quint64 seen = 0;
+    int at = 0;
+    for (; at + 8 <= size; at += 8) {
+        quint64 word;
+        std::memcpy(&word, data + at, sizeof word);
+        seen |= word;
+    }
+    for (; at < size; ++at)
+        seen |= static_cast<uchar>(data[at]);
+    return (seen & highBits) == 0;
+}
+
+// "HH:mm:ss.zzz ", as QDateTime::toString writes it in the system's locale. Formatting by the
+// pattern costs as much as the rest of a small entry, so the digits are written here whenever
+// the locale writes numbers with the ASCII ones.
+QString stampOf(const QDateTime &now)
+{
+    const QTime time = now.time();
+    if (!time.isValid() || QLocale::system().zeroDigit() != QLatin1Char('0'))
+        return now.toString(stampFormat);
+    char stamp[] = "00:00:00.000 ";
+    const auto put = [&stamp](int at, int value, int digits) {
+        for (int i = digits - 1; i >= 0; --i, value /= 10)
+            stamp[at + i] = static_cast<char>('0' + value % 10);
+    };
+    put(0, time.hour(), 2);
+    put(3, time.minute(), 2);
+    put(6, time.second(), 2);
+    put(9, time.msec(), 3);
+    return QString::fromLatin1(stamp, sizeof stamp - 1);
+}
 
 // Only the first arrow counts, and not when it opens the text: a payload may start with one.
 bool marksReceived(const QString &text)
@@ -41,13 +82,13 @@ LogEntry LogEntry::dump(const QString &lead, const char *buf, quint32 len)
 
 LogEntry LogEntry::messageAt(const QDateTime &now, const QString &text)
 {
-    return message(now.toString(stampFormat) + QLatin1String("MSG ") + text);
+    return message(stampOf(now) + QLatin1String("MSG ") + text);
 }
 
 LogEntry LogEntry::dumpAt(const QDateTime &now, const QString &title, const char *buf, quint32 len)
 {
-    const QString lead = now.toString(stampFormat) + title + QLatin1String(" <")
-        + QString::number(len) + QLatin1String("> ");
+    const QString lead
+        = stampOf(now) + title + QLatin1String(" <") + QString::number(len) + QLatin1String("> ");
     return dump(lead, buf, len);
 }
 
@@ -62,11 +103,18 @@ QString LogEntry::payload() const
     return QString::fromUtf8(m_bytes.constData(), m_bytes.size());
 }
 
-QStringList LogEntry::filePieces() const
+// Bytes below 0x80 are their own UTF-8, so a payload of them goes to the file as it came;
+// anything else goes through the decoding that the payload row shows.
+QByteArray LogEntry::fileText() const
 {
-    if (m_isDump)
-        return {m_lead, hexDump(), payload()};
-    return {m_lead, QStringLiteral("\n\n")};
+    QByteArray text = m_lead.toUtf8();
+    if (!m_isDump)
+        return text + "\n\n";
+    const bool ascii = isAscii(m_bytes);
+    text.reserve(text.size() + hexWidth * m_bytes.size() + 2 + (ascii ? m_bytes.size() : 0));
+    appendDumpText(text, m_bytes.constData(), static_cast<quint32>(m_bytes.size()));
+    text += ascii ? m_bytes : payload().toUtf8();
+    return text;
 }
 
 qint64 LogEntry::memoryCost() const

@@ -3,7 +3,6 @@
 #include <QByteArray>
 #include <QDateTime>
 #include <QString>
-#include <QStringList>
 
 // One entry of the log as the list, the detail view, Copy and the daily file get it: a message's
 // text, or a dump kept as its bytes and the start of its header ("12:34:56.789 <title> <2> ").
@@ -25,9 +24,9 @@ public:
     QString text() const;
     // A dump's bytes decoded as UTF-8; empty for a message.
     QString payload() const;
-    // What the daily file gets, in pieces that it need not join: a message and an empty line, or
-    // a dump's header and payload.
-    QStringList filePieces() const;
+    // What the daily file gets, as UTF-8: a message and an empty line, or a dump's header and
+    // payload.
+    QByteArray fileText() const;
 
     // Roughly the memory the entry holds: its lead, its bytes and their bookkeeping.
     qint64 memoryCost() const;

@@ -6,7 +6,8 @@
 
 // An item of the log's entry list: a message, a dump's header, or a dump's payload (the header's
 // child). It keeps the entry, not its text: text(0) renders the whole text each time it is asked,
-// and HeadRole only the start that a row shows.
+// and HeadRole only the start that a row shows, rendered once, when the row is first sized or
+// painted.
 class LogEntryItem : public QTreeWidgetItem
 {
 public:
@@ -22,6 +23,9 @@ public:
     QVariant data(int column, int role) const override;
 
 private:
+    QString head() const;
+
     LogEntry m_entry;
     Part m_part;
+    mutable QString m_head; // null until asked for
 };
