@@ -153,7 +153,7 @@ private slots:
     void datagramFramesInTooltip();
 
     void filesButtonShowsAndSwitches();
-    void filesButtonIsNeverCut();
+    void filesButtonGivesWay();
 
 private:
     QString folderPath() const { return settingsDir() + QStringLiteral("/captures"); }
@@ -541,20 +541,20 @@ void TestCaptureWindow::filesButtonShowsAndSwitches()
     QVERIFY(QFileInfo(folderPath()).isDir());
 }
 
-// The row is full at the page's smallest width, and the longest counters make it fuller: the
-// button's marks and its menu's arrow still have their room. The text is centred on the whole
-// button and the arrow drawn at its right end, so the text needs the arrow's width on both sides.
-void TestCaptureWindow::filesButtonIsNeverCut()
+// The row is full at the page's smallest width, and a long flood makes it fuller: the page keeps
+// its width, and the button keeps room for its two marks at least.
+void TestCaptureWindow::filesButtonGivesWay()
 {
     const LogFilesButton *button = m_page->filesButton();
     m_page->show();
     QVERIFY(QTest::qWaitForWindowExposed(m_page.get()));
-    for (const char *counter : {"labRecv", "labSend"})
-        showCountText(m_page->widget<QLabel>(counter), QStringLiteral("4294967295"));
     m_page->resize(1, 1);
-    const int needed = button->fontMetrics().horizontalAdvance(button->text())
-        + 2 * button->style()->pixelMetric(QStyle::PM_MenuButtonIndicator, nullptr, button);
-    QTRY_VERIFY2(button->width() >= needed, qPrintable(QString::number(button->width())));
+    QTRY_COMPARE(m_page->width(), m_page->minimumSizeHint().width());
+    const int width = m_page->width();
+    showCountText(m_page->widget<QLabel>("labRecv"), QStringLiteral("4294967295"));
+    QTRY_VERIFY(button->width() < button->sizeHint().width());
+    QCOMPARE(m_page->width(), width);
+    QVERIFY(button->width() >= button->fontMetrics().horizontalAdvance(QStringLiteral("○○")));
 }
 
 QTEST_MAIN(TestCaptureWindow)

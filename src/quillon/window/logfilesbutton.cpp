@@ -7,6 +7,8 @@
 #include <QEvent>
 #include <QMenu>
 #include <QStyle>
+#include <QStyleOptionToolButton>
+#include <QStylePainter>
 #include <QUrl>
 
 #include <utility>
@@ -48,8 +50,7 @@ bool LogFilesButton::isRecording() const
 }
 
 // QToolButton leaves no room for the menu's arrow, which is drawn at the right end over a text
-// centred on the whole button: the text gets the arrow's width on both sides here, and the
-// button is never narrower, so its marks are never covered or cut.
+// centred on the whole button: the text gets the arrow's width on both sides here.
 QSize LogFilesButton::sizeHint() const
 {
     const QSize text = QToolButton::sizeHint();
@@ -59,7 +60,23 @@ QSize LogFilesButton::sizeHint() const
 
 QSize LogFilesButton::minimumSizeHint() const
 {
-    return sizeHint();
+    return {fontMetrics().height() * 2, sizeHint().height()};
+}
+
+// Given less than its size hint, the button leaves out the arrow, then the words, rather than
+// show a text cut off or under the arrow.
+void LogFilesButton::paintEvent(QPaintEvent *)
+{
+    QStylePainter painter(this);
+    QStyleOptionToolButton option;
+    initStyleOption(&option);
+    if (width() < sizeHint().width()) {
+        option.features &= ~QStyleOptionToolButton::HasMenu;
+        const QFontMetrics metrics = fontMetrics();
+        if (width() < metrics.horizontalAdvance(text()) + 2 * metrics.averageCharWidth())
+            option.text = marks();
+    }
+    painter.drawComplexControl(QStyle::CC_ToolButton, option);
 }
 
 bool LogFilesButton::event(QEvent *event)
@@ -84,9 +101,15 @@ void LogFilesButton::showPaths()
 // Marks rather than words: the counters' row has room for little more.
 void LogFilesButton::showState()
 {
-    const auto mark = [](bool on) { return on ? QChar(0x25CF) : QChar(0x25CB); }; // ● ○
-    setText(tr("日志%1 抓包%2").arg(mark(m_writeLogBox->isChecked()), mark(m_record->isChecked())));
+    const QString both = marks();
+    setText(tr("日志%1 抓包%2").arg(both.at(0), both.at(1)));
     showPaths();
+}
+
+QString LogFilesButton::marks() const
+{
+    const auto mark = [](bool on) { return on ? QChar(0x25CF) : QChar(0x25CB); }; // ● ○
+    return QString(mark(m_writeLogBox->isChecked())) + mark(m_record->isChecked());
 }
 
 // The folder is made when missing, so that there is something to open.

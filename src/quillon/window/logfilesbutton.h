@@ -30,14 +30,17 @@ public:
     bool isRecording() const;
 
     QSize sizeHint() const override;
+    // It gives way to the counters beside it: growing numbers never widen the window.
     QSize minimumSizeHint() const override;
 
 protected:
     // The paths are those of the day the tip is shown.
     bool event(QEvent *event) override;
+    void paintEvent(QPaintEvent *event) override;
 
 private:
     void showState();
+    QString marks() const; // the daily file's and the capture's, in that order
     void showPaths();
     void openFolder();
 
