@@ -1,5 +1,6 @@
 // Tests of the capture file, read back by tshark: addresses, ports, directions, bytes, the TCP
-// stream followed whole, the day's files and appending.
+// stream followed whole, the day's files or one fixed file, appending, and files that cannot be
+// opened.
 #include "capturefile.h"
 #include "tsharkreader.h"
 
@@ -46,9 +47,14 @@ private slots:
     void followedTcpStreamIsTheConversation();
     void longTcpWriteIsSplitAndKeptWhole();
     void longDatagramIsCutAndMarked();
-    void entriesEitherSideOfMidnightGoToTwoFiles();
-    void secondWriterAppendsToTheDaysFile();
+    void entriesEitherSideOfMidnight_data();
+    void entriesEitherSideOfMidnight();
+    void secondWriterAppends_data();
+    void secondWriterAppends();
+    void openSaysWhyNot_data();
+    void openSaysWhyNot();
     void writeFailureIsReportedOnce();
+    void fullDiskLeavesWholePackets();
 
 private:
     QString tshark(const QString &file, const QStringList &options) const
@@ -67,8 +73,11 @@ private:
 void TestCaptureFile::init()
 {
     QVERIFY(m_folder.isValid());
-    for (const QString &name : QDir(m_folder.path()).entryList(QDir::Files))
-        QVERIFY(QFile::remove(m_folder.filePath(name)));
+    QDir folder(m_folder.path());
+    for (const QFileInfo &entry : folder.entryInfoList(QDir::Files))
+        QVERIFY(QFile::remove(entry.filePath()));
+    for (const QFileInfo &entry : folder.entryInfoList(QDir::Dirs | QDir::NoDotAndDotDot))
+        QVERIFY(QDir(entry.filePath()).removeRecursively());
 }
 
 void TestCaptureFile::packetsCarryTheRealAddressesPortsAndBytes()
@@ -226,37 +235,127 @@ void TestCaptureFile::longDatagramIsCutAndMarked()
              QStringList {QStringLiteral("70028|65535|65515")});
 }
 
-void TestCaptureFile::entriesEitherSideOfMidnightGoToTwoFiles()
+void TestCaptureFile::entriesEitherSideOfMidnight_data()
 {
+    QTest::addColumn<bool>("oneFile");
+    QTest::addColumn<QStringList>("files"); // each file with the payloads it holds, UDP|TCP
+
+    const QString before = QString::fromLatin1(QByteArray("before").toHex()) + QLatin1Char('|');
+    const QString after = QString::fromLatin1(QByteArray("after").toHex()) + QLatin1Char('|');
+    const QString tcp = QLatin1Char('|') + QString::fromLatin1(QByteArray("tcp").toHex());
+    QTest::newRow("the day's files: two")
+        << false
+        << QStringList {QStringLiteral("20240309.pcap: ") + before,
+                        QStringLiteral("20240310.pcap: ") + after + QLatin1Char(' ') + tcp};
+    QTest::newRow("a fixed file: one, whatever the day")
+        << true
+        << QStringList {QStringLiteral("site.pcap: ") + before + QLatin1Char(' ') + after
+                        + QLatin1Char(' ') + tcp};
+}
+
+void TestCaptureFile::entriesEitherSideOfMidnight()
+{
+    QFETCH(bool, oneFile);
+    QFETCH(QStringList, files);
+
     {
-        CaptureFile capture(m_folder.path());
+        CaptureFile capture(oneFile
+                                ? CapturePlace::file(m_folder.filePath(QStringLiteral("site.pcap")))
+                                : CapturePlace::daily(m_folder.path()));
         QCOMPARE(capture.writeUdp(at(23, 59, 59, 900), workbench, device, "before"), QString());
         QCOMPARE(capture.writeUdp(at(0, 0, 0, 100, 1), workbench, device, "after"), QString());
         QCOMPARE(
             capture.writeTcp(at(0, 0, 0, 200, 1), workbench, device, CaptureDirection::Sent, "tcp"),
             QString());
     }
-    QCOMPARE(QDir(m_folder.path()).entryList(QDir::Files),
-             (QStringList {QStringLiteral("20240309.pcap"), QStringLiteral("20240310.pcap")}));
-    const QStringList fields {QStringLiteral("udp.payload"), QStringLiteral("tcp.payload")};
-    QCOMPARE(fieldRows(m_folder.filePath(QStringLiteral("20240309.pcap")), fields),
-             QStringList {QString::fromLatin1(QByteArray("before").toHex()) + QLatin1Char('|')});
-    QCOMPARE(fieldRows(m_folder.filePath(QStringLiteral("20240310.pcap")), fields,
-                       QStringLiteral("udp || tcp.len > 0")),
-             (QStringList {QString::fromLatin1(QByteArray("after").toHex()) + QLatin1Char('|'),
-                           QLatin1Char('|') + QString::fromLatin1(QByteArray("tcp").toHex())}));
+    QStringList shown;
+    for (const QString &name : QDir(m_folder.path()).entryList(QDir::Files))
+        shown << name + QStringLiteral(": ")
+                + fieldRows(m_folder.filePath(name),
+                            {QStringLiteral("udp.payload"), QStringLiteral("tcp.payload")},
+                            QStringLiteral("udp || tcp.len > 0"))
+                      .join(QLatin1Char(' '));
+    QCOMPARE(shown, files);
 }
 
-void TestCaptureFile::secondWriterAppendsToTheDaysFile()
+void TestCaptureFile::secondWriterAppends_data()
 {
+    QTest::addColumn<bool>("oneFile");
+    QTest::newRow("the day's file") << false;
+    QTest::newRow("a fixed file, on another day") << true;
+}
+
+// A later run, here of another writer, adds to what the file holds.
+void TestCaptureFile::secondWriterAppends()
+{
+    QFETCH(bool, oneFile);
+
+    const CapturePlace place = oneFile
+        ? CapturePlace::file(m_folder.filePath(QStringLiteral("site.pcap")))
+        : CapturePlace::daily(m_folder.path());
+    int run = 0;
     for (const char *text : {"first run", "second run"}) {
-        CaptureFile capture(m_folder.path());
-        QCOMPARE(capture.writeUdp(at(10, 0, 0, 0), workbench, device, text), QString());
+        CaptureFile capture(place);
+        QCOMPARE(capture.writeUdp(at(10, 0, 0, 0, oneFile ? run++ : 0), workbench, device, text),
+                 QString());
     }
-    QCOMPARE(fieldRows(m_folder.filePath(QStringLiteral("20240309.pcap")),
-                       {QStringLiteral("udp.payload")}),
+    QCOMPARE(QDir(m_folder.path()).entryList(QDir::Files).size(), 1);
+    QCOMPARE(fieldRows(place.fileFor(QDate(2024, 3, 9)), {QStringLiteral("udp.payload")}),
              (QStringList {QString::fromLatin1(QByteArray("first run").toHex()),
                            QString::fromLatin1(QByteArray("second run").toHex())}));
+}
+
+void TestCaptureFile::openSaysWhyNot_data()
+{
+    QTest::addColumn<QString>("path"); // below the test's folder
+    QTest::addColumn<bool>("oneFile");
+    QTest::addColumn<QString>("reason"); // empty: it opens
+
+    QTest::newRow("the day's file, in a folder still to make")
+        << QStringLiteral("new/logs") << false << QString();
+    QTest::newRow("a new fixed file") << QStringLiteral("site.pcap") << true << QString();
+    QTest::newRow("a fixed file whose folder is not there: not made")
+        << QStringLiteral("mistyped/site.pcap") << true
+        << QStringLiteral("No such file or directory");
+    QTest::newRow("a folder") << QStringLiteral("folder") << true
+                              << QStringLiteral("Is a directory");
+    QTest::newRow("a text file") << QStringLiteral("notes.txt") << true
+                                 << QStringLiteral("not a pcap file");
+}
+
+// The file is opened at once, as a write would open it: a new one holds a capture's header and
+// no packet; one that cannot be opened is named once in the error, with the reason.
+void TestCaptureFile::openSaysWhyNot()
+{
+    QFETCH(QString, path);
+    QFETCH(bool, oneFile);
+    QFETCH(QString, reason);
+
+    QVERIFY(QDir(m_folder.path()).mkpath(QStringLiteral("folder")));
+    QFile notes(m_folder.filePath(QStringLiteral("notes.txt")));
+    QVERIFY(notes.open(QIODevice::WriteOnly));
+    notes.write("a text file, not a capture");
+    notes.close();
+    const QDate day(2024, 3, 9);
+    const CapturePlace place = oneFile ? CapturePlace::file(m_folder.filePath(path))
+                                       : CapturePlace::daily(m_folder.filePath(path));
+    const QString file = place.fileFor(day);
+
+    CaptureFile capture(place);
+    const QString error = capture.open(day);
+    if (reason.isEmpty()) {
+        QCOMPARE(error, QString());
+        capture.close();
+        QCOMPARE(fieldRows(file, {QStringLiteral("frame.number")}), QStringList());
+        QCOMPARE(QFileInfo(file).size(), 24); // the header alone
+        return;
+    }
+    const QString named
+        = QStringLiteral("capture file %1 cannot be opened: ").arg(QDir::toNativeSeparators(file));
+    QVERIFY2(error.startsWith(named), qPrintable(error));
+    QVERIFY2(error.mid(named.size()).contains(reason, Qt::CaseInsensitive), qPrintable(error));
+    QVERIFY2(!error.mid(named.size()).contains(file), qPrintable(error));
+    QVERIFY(!QFileInfo::exists(m_folder.filePath(QStringLiteral("mistyped"))));
 }
 
 void TestCaptureFile::writeFailureIsReportedOnce()
@@ -286,6 +385,51 @@ void TestCaptureFile::writeFailureIsReportedOnce()
                        {QStringLiteral("udp.payload")}),
              (QStringList {QString::fromLatin1(QByteArray("kept").toHex()),
                            QString::fromLatin1(QByteArray("kept too").toHex())}));
+}
+
+// A disk that fills takes no part of a packet, nor of a new file's header: what it refused is cut
+// back, so that the packets written once there is room again follow whole ones.
+void TestCaptureFile::fullDiskLeavesWholePackets()
+{
+    const QString disk = qEnvironmentVariable("QUILLON_SMALL_DISK");
+    if (disk.isEmpty())
+        QSKIP("needs a small disk of its own: tools/smalldisks");
+    const QString file = disk + QStringLiteral("/site.pcap");
+    const QString full = QStringLiteral("No space left on device");
+    QFile filler(disk + QStringLiteral("/filler"));
+    QVERIFY(filler.open(QIODevice::WriteOnly | QIODevice::Unbuffered));
+    while (filler.write(QByteArray(1000, 'f')) == 1000) { }
+    QVERIFY(filler.resize(filler.size() - 10)); // room for a part of the header
+    filler.close();
+
+    CaptureFile capture(CapturePlace::file(file));
+    const QString refused = capture.open(QDate(2024, 3, 9));
+    QVERIFY2(refused.startsWith(QStringLiteral("capture file %1 cannot be opened: ").arg(file))
+                 && refused.endsWith(full),
+             qPrintable(refused));
+    QCOMPARE(QFileInfo(file).size(), 0);
+
+    QVERIFY(filler.resize(filler.size() - 64 * 1024));
+    QByteArrayList written;
+    QString error;
+    for (int i = 0; error.isEmpty(); ++i) {
+        const QByteArray datagram(1400, static_cast<char>('a' + i % 26));
+        error = capture.writeUdp(at(12, 0, 0, i), workbench, device, datagram);
+        if (error.isEmpty())
+            written << datagram;
+        QVERIFY(i < 1000);
+    }
+    QCOMPARE(error, QStringLiteral("capture file %1 cannot be written: %2").arg(file, full));
+    QVERIFY(!written.isEmpty());
+    QVERIFY(filler.remove());
+    written << "after";
+    QCOMPARE(capture.writeUdp(at(12, 0, 1, 0), workbench, device, written.last()), QString());
+    capture.close();
+
+    QStringList expected;
+    for (const QByteArray &datagram : written)
+        expected << QString::fromLatin1(datagram.toHex());
+    QCOMPARE(fieldRows(file, {QStringLiteral("udp.payload")}), expected);
 }
 
 QTEST_GUILESS_MAIN(TestCaptureFile)

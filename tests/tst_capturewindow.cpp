@@ -4,6 +4,7 @@
 #include "capturewriter.h"
 #include "clientform.h"
 #include "codec.h"
+#include "countlabel.h"
 #include "logfilesbutton.h"
 #include "loopbackpeer.h"
 #include "peerprogram.h"
@@ -14,10 +15,12 @@
 #include <QComboBox>
 #include <QDesktopServices>
 #include <QHBoxLayout>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QSpinBox>
+#include <QStyle>
 #include <QTcpSocket>
 #include <QTreeWidget>
 #include <QtTest>
@@ -150,6 +153,7 @@ private slots:
     void datagramFramesInTooltip();
 
     void filesButtonShowsAndSwitches();
+    void filesButtonIsNeverCut();
 
 private:
     QString folderPath() const { return settingsDir() + QStringLiteral("/captures"); }
@@ -509,11 +513,11 @@ void TestCaptureWindow::filesButtonShowsAndSwitches()
     for (const QAction *action : button->menu()->actions())
         texts << action->text();
     QCOMPARE(texts, (QStringList {"写日志文件", "记录抓包", QString(), "打开日志文件夹"}));
-    QCOMPARE(button->text(), QStringLiteral("日志: 关  抓包: 关"));
+    QCOMPARE(button->text(), QStringLiteral("日志○ 抓包○"));
     QHelpEvent hover(QEvent::ToolTip, QPoint(1, 1), button->mapToGlobal(QPoint(1, 1)));
     QApplication::sendEvent(button, &hover);
     QCOMPARE(button->toolTip(),
-             QStringLiteral("日志文件: %1\n抓包文件: %2")
+             QStringLiteral("日志文件 (关): %1\n抓包文件 (关): %2")
                  .arg(QDir::toNativeSeparators(folderPath() + "/20240305.log"),
                       QDir::toNativeSeparators(capturePath(day))));
 
@@ -524,10 +528,10 @@ void TestCaptureWindow::filesButtonShowsAndSwitches()
     QVERIFY(button->menu()->actions().at(0)->isChecked());
     QTest::keyClick(m_page.get(), Qt::Key_W, Qt::ControlModifier | Qt::ShiftModifier);
     QVERIFY(button->isRecording());
-    QCOMPARE(button->text(), QStringLiteral("日志: 开  抓包: 开"));
+    QCOMPARE(button->text(), QStringLiteral("日志● 抓包●"));
     button->menu()->actions().at(0)->trigger();
     QVERIFY(!m_page->widget<QAbstractButton>("chkLog")->isChecked());
-    QCOMPARE(button->text(), QStringLiteral("日志: 关  抓包: 开"));
+    QCOMPARE(button->text(), QStringLiteral("日志○ 抓包●"));
 
     UrlOpener opener;
     QDesktopServices::setUrlHandler(QStringLiteral("file"), &opener, "open");
@@ -535,6 +539,22 @@ void TestCaptureWindow::filesButtonShowsAndSwitches()
     QDesktopServices::unsetUrlHandler(QStringLiteral("file"));
     QCOMPARE(opener.opened, QList<QUrl> {QUrl::fromLocalFile(folderPath())});
     QVERIFY(QFileInfo(folderPath()).isDir());
+}
+
+// The row is full at the page's smallest width, and the longest counters make it fuller: the
+// button's marks and its menu's arrow still have their room. The text is centred on the whole
+// button and the arrow drawn at its right end, so the text needs the arrow's width on both sides.
+void TestCaptureWindow::filesButtonIsNeverCut()
+{
+    const LogFilesButton *button = m_page->filesButton();
+    m_page->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_page.get()));
+    for (const char *counter : {"labRecv", "labSend"})
+        showCountText(m_page->widget<QLabel>(counter), QStringLiteral("4294967295"));
+    m_page->resize(1, 1);
+    const int needed = button->fontMetrics().horizontalAdvance(button->text())
+        + 2 * button->style()->pixelMetric(QStyle::PM_MenuButtonIndicator, nullptr, button);
+    QTRY_VERIFY2(button->width() >= needed, qPrintable(QString::number(button->width())));
 }
 
 QTEST_MAIN(TestCaptureWindow)

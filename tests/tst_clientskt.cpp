@@ -595,16 +595,33 @@ void TestClientSkt::udpReceivesFromIPv4Sender()
 
     UdpLink link;
     QVERIFY(link.open());
+    // Its record for a capture, with the ends as the capture takes them.
+    QObject::connect(
+        &link.channel, &ClientSkt::traffic, &link.recorder, [&link](const WireTraffic &report) {
+            const auto end = [](const CaptureEndpoint &at) -> QString {
+                return QHostAddress(at.address.toIPv4Address()).toString() + ':'
+                    + QString::number(at.port);
+            };
+            link.recorder.events << QStringLiteral("traffic %1 %2 from %3 at %4")
+                                        .arg(report.direction == CaptureDirection::Received
+                                                 ? QStringLiteral("received")
+                                                 : QStringLiteral("sent"),
+                                             Recorder::hex(report.data, quint32(report.len)),
+                                             end(report.peer), end(report.local));
+        });
     const qint64 sent = link.peer.socket.writeDatagram(datagram, loopback,
                                                        link.channel.channelSocket.localPort());
     QCOMPARE(sent, datagram.size());
 
     // The channel socket takes IPv4 and IPv6; an IPv4 sender still shows as plain IPv4.
     const QString port = QString::number(link.peer.port());
-    QTRY_COMPARE(link.recorder.events,
-                 QStringList({"countRecv " + QString::number(datagram.size()),
-                              "dump [UDP]127.0.0.1:" + port + " ---> " + datagram.toHex(),
-                              "newRecvData 127.0.0.1 " + port + ' ' + datagram.toHex()}));
+    QTRY_COMPARE(
+        link.recorder.events,
+        QStringList({"countRecv " + QString::number(datagram.size()),
+                     "dump [UDP]127.0.0.1:" + port + " ---> " + datagram.toHex(),
+                     "traffic received " + datagram.toHex() + " from 127.0.0.1:" + port
+                         + " at 0.0.0.0:" + QString::number(link.channel.channelSocket.localPort()),
+                     "newRecvData 127.0.0.1 " + port + ' ' + datagram.toHex()}));
 }
 
 void TestClientSkt::udpBurstReportedInRuns_data()

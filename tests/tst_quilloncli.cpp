@@ -1,14 +1,19 @@
 // quillon-cli, the real program, against the simulated music device on the isolated network and
-// against sockets of this test on 127.0.0.1; its daily file against the window's log.
+// against sockets of this test on 127.0.0.1; its daily file against the window's log, its
+// capture read back by tshark.
 #include "cliprocess.h"
 #include "logger.h"
 #include "peerprogram.h"
 #include "settings.h"
+#include "tsharkreader.h"
 
 #include <QCheckBox>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QPlainTextEdit>
+#include <QStorageInfo>
+#include <QTcpServer>
+#include <QTcpSocket>
 #include <QTemporaryDir>
 #include <QTreeWidget>
 #include <QUdpSocket>
@@ -49,6 +54,35 @@ QString endpoint(quint16 port)
     return device + ':' + QString::number(port);
 }
 
+// The entries of a run printed with --json.
+QList<QJsonObject> jsonLines(const QByteArray &out)
+{
+    QList<QJsonObject> entries;
+    for (const QByteArray &line : out.split('\n'))
+        if (!line.isEmpty())
+            entries << QJsonDocument::fromJson(line).object();
+    return entries;
+}
+
+// Whether the program has ended, or ends within 10 s: it may have while the test looked at it.
+bool ended(QProcess &process)
+{
+    return process.state() == QProcess::NotRunning || process.waitForFinished(10000);
+}
+
+int dumpsIn(const QByteArray &out)
+{
+    return out.count("\"title\":");
+}
+
+// A time stamp as tshark's frame.time_epoch shows it.
+QString epochText(const QString &isoTime)
+{
+    const QString ms
+        = QString::number(QDateTime::fromString(isoTime, Qt::ISODateWithMs).toMSecsSinceEpoch());
+    return ms.chopped(3) + '.' + ms.right(3) + "000000";
+}
+
 } // namespace
 
 class TestQuillonCli : public QObject
@@ -70,6 +104,11 @@ private slots:
     void listenWritesTheWindowsDailyFile();
     void listenEnds_data();
     void listenEnds();
+    void listenRecordsTheCapture_data();
+    void listenRecordsTheCapture();
+    void listenCannotOpenTheCapture_data();
+    void listenCannotOpenTheCapture();
+    void listenEndsWhenTheDiskFills();
 
 private:
     // How many times the device got exactly these bytes, by "tcp" or "udp".
@@ -132,6 +171,10 @@ void TestQuillonCli::badUsage_data()
         << QStringList {"listen", "--udp", "9", "--tcp", "127.0.0.1:9"} << 2 << "give one of";
     QTest::newRow("count of none") << QStringList {"listen", "--udp", "9", "--count", "0"} << 2
                                    << "--count takes a whole number from 1";
+    QTest::newRow("pcap without its file")
+        << QStringList {"listen", "--udp", "9", "--pcap"} << 2 << "--pcap";
+    QTest::newRow("pcap of no name") << QStringList {"listen", "--udp", "9", "--pcap", ""} << 2
+                                     << "--pcap takes the name of a file";
 }
 
 // Each wrong command line ends with status 2 and one line that says why, before anything is sent.
@@ -340,7 +383,7 @@ void TestQuillonCli::listenWritesTheWindowsDailyFile()
         QCOMPARE(sender.writeDatagram(datagram, QHostAddress::LocalHost, port), datagram.size());
         QTest::qWait(20);
     }
-    QVERIFY(listener.waitForFinished(10000));
+    QVERIFY(ended(listener)); // it may end while the last datagram is waited for
     QCOMPARE(listener.exitCode(), 0);
 
     // The window's log, given the same datagrams at the times the program stamped them.
@@ -412,11 +455,186 @@ void TestQuillonCli::listenEnds()
     QTRY_VERIFY(listener.bytesAvailable() > 0);
     if (interrupt)
         ::kill(static_cast<pid_t>(listener.processId()), SIGINT);
-    QVERIFY(listener.waitForFinished(10000));
+    QVERIFY(ended(listener));
     QCOMPARE(listener.exitStatus(), QProcess::NormalExit);
     QCOMPARE(listener.exitCode(), status);
     QCOMPARE(QString::fromUtf8(listener.readAllStandardError()).trimmed(), error);
     QVERIFY(listener.readAllStandardOutput().contains("[6F 6E 65 ]"));
+}
+
+void TestQuillonCli::listenRecordsTheCapture_data()
+{
+    QTest::addColumn<bool>("tcp");
+    QTest::addColumn<QByteArrayList>("pieces"); // datagrams, or what the device writes
+
+    const QByteArrayList pieces {"hello", QByteArray("\0\xff\r\n", 4), QByteArray(1400, 'p')};
+    QTest::newRow("udp: each datagram") << false << (QByteArrayList(pieces) << QByteArray());
+    QTest::newRow("tcp: each read, the opening and the closing") << true << pieces;
+}
+
+// Each datagram or read is a packet from the sender to the listening end, with its bytes, at
+// its entry's time; a second run appends to the file; over TCP each run's connection is followed
+// whole, from its handshake to its end.
+void TestQuillonCli::listenRecordsTheCapture()
+{
+    QFETCH(bool, tcp);
+    QFETCH(QByteArrayList, pieces);
+
+    QTemporaryDir folder;
+    const QString file = folder.filePath("site.pcap");
+    QTcpServer device;
+    QVERIFY(device.listen(QHostAddress::LocalHost));
+    QUdpSocket sender;
+    QVERIFY(sender.bind(QHostAddress::LocalHost, 0));
+    const quint16 udpPort = 20293;
+    const int runs = 2;
+    QStringList expected; // time|from|to|bytes, as tshark shows the packets
+    for (int run = 0; run < runs; ++run) {
+        QProcess listener;
+        startCli(
+            listener, program,
+            {"listen", tcp ? "--tcp" : "--udp",
+             tcp ? "127.0.0.1:" + QString::number(device.serverPort()) : QString::number(udpPort),
+             "--count", QString::number(pieces.size()), "--pcap", file, "--json"});
+        std::unique_ptr<QTcpSocket> connection;
+        quint16 listenerPort = udpPort; // its end of what it hears
+        QByteArray said;
+        if (tcp) {
+            QTRY_VERIFY(device.hasPendingConnections());
+            connection.reset(device.nextPendingConnection());
+            listenerPort = connection->peerPort();
+        } else {
+            QTRY_VERIFY((said += listener.readAllStandardError()).contains("listening on UDP"));
+        }
+        QByteArray out;
+        for (const QByteArray &piece : pieces) {
+            const int before = dumpsIn(out);
+            if (tcp)
+                QCOMPARE(connection->write(piece), qint64(piece.size()));
+            else
+                QCOMPARE(sender.writeDatagram(piece, QHostAddress::LocalHost, udpPort),
+                         qint64(piece.size()));
+            // The next goes once this one is printed, so that each is one read.
+            QTRY_COMPARE(dumpsIn(out += listener.readAllStandardOutput()), before + 1);
+        }
+        QVERIFY(ended(listener));
+        QCOMPARE(listener.exitCode(), 0);
+        const QList<QJsonObject> entries = jsonLines(out + listener.readAllStandardOutput());
+        if (tcp)
+            QCOMPARE(entries.last().value("message").toString(), "TCP connection closed!");
+        const QString from
+            = "127.0.0.1|" + QString::number(tcp ? device.serverPort() : sender.localPort());
+        // A UDP port is open on every card: its socket names its end so.
+        const QString to = (tcp ? "127.0.0.1|" : "0.0.0.0|") + QString::number(listenerPort);
+        for (const QJsonObject &entry : entries) {
+            if (entry.contains("title"))
+                expected << QStringList {epochText(entry.value("time").toString()), from, to,
+                                         entry.value("hex").toString()}
+                                .join('|');
+        }
+        QCOMPARE(expected.size(), (run + 1) * pieces.size());
+    }
+
+    const TsharkReader tshark(folder.path());
+    const QString protocol = tcp ? "tcp" : "udp";
+    QCOMPARE(tshark.fields(file,
+                           {"frame.time_epoch", "ip.src", protocol + ".srcport", "ip.dst",
+                            protocol + ".dstport", protocol + ".payload"},
+                           tcp ? "tcp.len > 0" : "udp"),
+             expected);
+    if (!tcp)
+        return;
+    for (int stream = 0; stream < runs; ++stream) {
+        QString received; // the device's side, as tshark follows the stream
+        for (const QString &line :
+             tshark.run(file, {"-q", "-z", "follow,tcp,raw," + QString::number(stream)})
+                 .split('\n'))
+            if (line.startsWith('\t'))
+                received += line.mid(1);
+        QCOMPARE(QByteArray::fromHex(received.toLatin1()), pieces.join());
+    }
+    // Each side's SYN and FIN, once a connection.
+    QCOMPARE(tshark.fields(file, {"frame.number"}, "tcp.flags.syn == 1").size(), 2 * runs);
+    QCOMPARE(tshark.fields(file, {"frame.number"}, "tcp.flags.fin == 1").size(), 2 * runs);
+    QCOMPARE(tshark.fields(file, {"frame.number"}, "tcp.analysis.flags"), QStringList());
+}
+
+void TestQuillonCli::listenCannotOpenTheCapture_data()
+{
+    QTest::addColumn<QString>("file"); // in a scratch folder, or on a disk of its own
+    QTest::addColumn<bool>("tcp");
+    QTest::addColumn<QString>("reason");
+
+    QTest::newRow("a folder that is not there")
+        << "mistyped/site.pcap" << false << "No such file or directory";
+    QTest::newRow("a folder, over TCP: said before connecting")
+        << "folder" << true << "Is a directory";
+    QTest::newRow("a text file") << "notes.txt" << false << "not a pcap file";
+    QTest::newRow("a read-only disk") << qEnvironmentVariable("QUILLON_READ_ONLY_DISK")
+            + "/site.pcap" << false << "Read-only file system";
+}
+
+// A file that cannot be opened ends the listen at once, with status 1 and one line naming the
+// file and why; nothing is listened to.
+void TestQuillonCli::listenCannotOpenTheCapture()
+{
+    QFETCH(QString, file);
+    QFETCH(bool, tcp);
+    QFETCH(QString, reason);
+
+    if (file == "/site.pcap")
+        QSKIP("needs a read-only disk of its own: tools/smalldisks");
+    QTemporaryDir folder;
+    QVERIFY(QDir(folder.path()).mkdir("folder"));
+    QFile notes(folder.filePath("notes.txt"));
+    QVERIFY(notes.open(QIODevice::WriteOnly));
+    notes.write("a text file, not a capture");
+    notes.close();
+    const QString path = QDir(folder.path()).absoluteFilePath(file);
+
+    // Port 9 over TCP: nothing answers there, which would be said instead.
+    const CliRun run = runCli(
+        program,
+        {"listen", tcp ? "--tcp" : "--udp", tcp ? "127.0.0.1:9" : "20294", "--pcap", path});
+    QCOMPARE(run.status, 1);
+    QCOMPARE(run.errorLine(),
+             QString("quillon-cli: capture file %1 cannot be opened: %2").arg(path, reason));
+    QVERIFY(run.out.isEmpty());
+}
+
+// A disk that fills while packets are recorded ends the listen with status 1 and the file's
+// reason: a capture with holes is no capture.
+void TestQuillonCli::listenEndsWhenTheDiskFills()
+{
+    const QString disk = qEnvironmentVariable("QUILLON_SMALL_DISK");
+    if (disk.isEmpty())
+        QSKIP("needs a small disk of its own: tools/smalldisks");
+    const QString file = disk + "/site.pcap";
+    const quint16 port = 20295;
+    QProcess listener;
+    startCli(listener, program, {"listen", "--udp", QString::number(port), "--pcap", file});
+    QByteArray said;
+    QTRY_VERIFY((said += listener.readAllStandardError()).contains("listening on UDP"));
+    QUdpSocket sender;
+    const QByteArray datagram(1400, 'd');
+    const qint64 room = QStorageInfo(disk).bytesAvailable();
+    for (qint64 sent = 0; sent < 4 * room && listener.state() == QProcess::Running;
+         sent += datagram.size()) {
+        QCOMPARE(sender.writeDatagram(datagram, QHostAddress::LocalHost, port),
+                 qint64(datagram.size()));
+        QTest::qWait(2); // the listener keeps up
+    }
+    QVERIFY(ended(listener));
+    QCOMPARE(listener.exitCode(), 1);
+    said += listener.readAllStandardError();
+    QCOMPARE(QString::fromUtf8(said).split('\n', Qt::SkipEmptyParts).last(),
+             QString("quillon-cli: capture file %1: No space left on device \u2014 packets are not "
+                     "being written")
+                 .arg(file));
+    // What it holds is whole: only datagrams that went in entirely.
+    const QStringList lengths = TsharkReader(disk).fields(file, {"udp.length"});
+    QVERIFY(!lengths.isEmpty());
+    QCOMPARE(lengths.filter("1408").size(), lengths.size());
 }
 
 QTEST_MAIN(TestQuillonCli)

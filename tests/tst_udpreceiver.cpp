@@ -1,5 +1,5 @@
-// Reading one UDP socket: drop reports, stopping with datagrams queued or in a flood, reading
-// without a thread; against peers on 127.0.0.1.
+// Reading one UDP socket: each datagram and its record, drop reports, stopping with datagrams
+// queued or in a flood, reading without a thread; against peers on 127.0.0.1.
 #include "reportbatch.h"
 #include "udpreceiver.h"
 
@@ -55,6 +55,25 @@ public:
                          [this](const QString &msg) { events << "message " + msg; });
         QObject::connect(receiver.get(), &UdpReceiver::dropped, &context,
                          [this](quint64 datagrams) { droppedSignalled += datagrams; });
+        // Each record beside the report it came after.
+        QObject::connect(
+            receiver.get(), &UdpReceiver::traffic, &context, [this](const WireTraffic &report) {
+                records << QStringLiteral("%1 from %2 at %3 after %4")
+                               .arg(recordText(report), endText(report.peer), endText(report.local),
+                                    events.value(events.size() - 1));
+            });
+    }
+
+    static QString endText(const CaptureEndpoint &end)
+    {
+        return end.address.toString() + ':' + QString::number(end.port);
+    }
+    static QString recordText(const WireTraffic &report)
+    {
+        const bool received
+            = report.kind == WireTraffic::Udp && report.direction == CaptureDirection::Received;
+        return (received ? QStringLiteral("received ") : QStringLiteral("other "))
+            + QString::fromLatin1(report.data, report.len);
     }
 
     // Sends small datagrams "0", "1", ... from first on, and returns their report lines.
@@ -96,6 +115,7 @@ public:
     QObject context;
     std::unique_ptr<UdpReceiver> receiver;
     QStringList events;
+    QStringList records;
     int outsideRuns = 0;
     quint64 droppedSignalled = 0;
 };
@@ -129,6 +149,27 @@ private:
     std::atomic<bool> m_stop {false};
 };
 
+// Starts the receiver anew where no thread can have the socket: no descriptor is left for a
+// duplicate.
+bool startWithoutThread(Receiving &receiving)
+{
+    receiving.receiver.reset();
+    rlimit limit {};
+    if (getrlimit(RLIMIT_NOFILE, &limit) != 0)
+        return false;
+    const auto restore = qScopeGuard([limit] { setrlimit(RLIMIT_NOFILE, &limit); });
+    const int lowestFree = ::open("/dev/null", O_RDONLY);
+    if (lowestFree < 0)
+        return false;
+    ::close(lowestFree);
+    rlimit none = limit;
+    none.rlim_cur = static_cast<rlim_t>(lowestFree);
+    if (setrlimit(RLIMIT_NOFILE, &none) != 0)
+        return false;
+    receiving.start();
+    return true;
+}
+
 } // namespace
 
 class TestUdpReceiver : public QObject
@@ -136,12 +177,45 @@ class TestUdpReceiver : public QObject
     Q_OBJECT
 
 private slots:
+    void eachDatagramIsFollowedByItsRecord_data();
+    void eachDatagramIsFollowedByItsRecord();
     void fullQueueIsReported();
     void stopForgetsWhatWaits();
     void stopsWhileAPeerFloods_data();
     void stopsWhileAPeerFloods();
     void readsHereWhenNoThreadCanTakeTheSocket();
 };
+
+void TestUdpReceiver::eachDatagramIsFollowedByItsRecord_data()
+{
+    QTest::addColumn<bool>("threaded");
+    QTest::newRow("read on the reader's thread") << true;
+    QTest::newRow("read on the owner's") << false;
+}
+
+// Right after its report, each datagram comes again as a record of what was received, with the
+// sender and the socket's own end.
+void TestUdpReceiver::eachDatagramIsFollowedByItsRecord()
+{
+    QFETCH(bool, threaded);
+
+    Receiving receiving;
+    QVERIFY(receiving.bound());
+    if (!threaded)
+        QVERIFY(startWithoutThread(receiving));
+    const QStringList sent = receiving.send(0, 3);
+    QCOMPARE(sent.size(), 3);
+    if (!threaded)
+        QVERIFY(receiving.socket.hasPendingDatagrams()); // no thread takes them
+
+    QStringList expected;
+    for (const QString &report : sent)
+        expected << QStringLiteral("received %1 from 127.0.0.1:%2 at 127.0.0.1:%3 after %4")
+                        .arg(report.mid(QStringLiteral("datagram ").size()),
+                             QString::number(receiving.peer.localPort()),
+                             QString::number(receiving.socket.localPort()), report);
+    QTRY_COMPARE(receiving.records, expected);
+}
 
 // While the window is busy the queue fills; what it turned away is said once it is read.
 void TestUdpReceiver::fullQueueIsReported()
@@ -216,19 +290,7 @@ void TestUdpReceiver::readsHereWhenNoThreadCanTakeTheSocket()
 {
     Receiving receiving;
     QVERIFY(receiving.bound());
-    receiving.receiver.reset();
-    {
-        rlimit limit {};
-        QCOMPARE(getrlimit(RLIMIT_NOFILE, &limit), 0);
-        const auto restore = qScopeGuard([limit] { setrlimit(RLIMIT_NOFILE, &limit); });
-        const int lowestFree = ::open("/dev/null", O_RDONLY);
-        QVERIFY(lowestFree >= 0);
-        ::close(lowestFree);
-        rlimit none = limit;
-        none.rlim_cur = static_cast<rlim_t>(lowestFree);
-        QCOMPARE(setrlimit(RLIMIT_NOFILE, &none), 0);
-        receiving.start();
-    }
+    QVERIFY(startWithoutThread(receiving));
 
     const QStringList sent = receiving.send(0, 200);
     QCOMPARE(sent.size(), 200);

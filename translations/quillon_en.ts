@@ -814,23 +814,23 @@ p, li { white-space: pre-wrap; }
         <translation>Open log folder</translation>
     </message>
     <message>
-        <source>日志文件: %1</source>
-        <translation>Log file: %1</translation>
-    </message>
-    <message>
-        <source>抓包文件: %1</source>
-        <translation>Capture file: %1</translation>
-    </message>
-    <message>
         <source>开</source>
-        <translation>●</translation>
+        <translation>on</translation>
     </message>
     <message>
         <source>关</source>
-        <translation>○</translation>
+        <translation>off</translation>
     </message>
     <message>
-        <source>日志: %1  抓包: %2</source>
+        <source>日志文件 (%1): %2</source>
+        <translation>Log file (%1): %2</translation>
+    </message>
+    <message>
+        <source>抓包文件 (%1): %2</source>
+        <translation>Capture file (%1): %2</translation>
+    </message>
+    <message>
+        <source>日志%1 抓包%2</source>
         <translation>Log%1 Pcap%2</translation>
     </message>
 </context>

@@ -29,8 +29,7 @@ void ChannelSession::open(const Endpoint &endpoint)
     relay(m_channel.get());
     // A TCP channel is open once it connects; a UDP one at once, or never.
     if (!m_channel->plug(endpoint.address, endpoint.port))
-        QMetaObject::invokeMethod(
-            this, [this] { emit ended(m_lastMessage); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(this, &ChannelSession::end, Qt::QueuedConnection);
     else if (!m_tcp)
         QMetaObject::invokeMethod(this, &ChannelSession::opened, Qt::QueuedConnection);
 }
@@ -39,6 +38,12 @@ void ChannelSession::send(const ChannelSend &send)
 {
     if (m_channel)
         m_channel->send(send.bytes, send.mode);
+}
+
+void ChannelSession::close()
+{
+    if (m_channel && !m_ended)
+        m_channel->unplug();
 }
 
 // Every channel reports a reception by its count and then its dump.
@@ -57,5 +62,12 @@ void ChannelSession::relay(ClientSkt *channel)
                 if (std::exchange(m_receiving, false))
                     emit received(QByteArray(data, static_cast<int>(len)));
             });
-    connect(channel, &ClientSkt::unpluged, this, [this] { emit ended(m_lastMessage); });
+    connect(channel, &ClientSkt::traffic, this, &ChannelSession::traffic);
+    connect(channel, &ClientSkt::unpluged, this, &ChannelSession::end);
+}
+
+void ChannelSession::end()
+{
+    m_ended = true;
+    emit ended(m_lastMessage);
 }

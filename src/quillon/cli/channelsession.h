@@ -2,6 +2,7 @@
 
 #include "codec.h"
 #include "framing.h"
+#include "wiretraffic.h"
 
 #include <QObject>
 
@@ -24,6 +25,8 @@ public:
     bool isTcp() const { return m_tcp; }
     void open(const Endpoint &endpoint);
     void send(const ChannelSend &send);
+    // Ends the channel as the page does when the user disconnects; nothing once it has ended.
+    void close();
 
 signals:
     void opened();
@@ -31,13 +34,17 @@ signals:
     void received(const QByteArray &bytes);
     // The channel ended; why is the last thing it said.
     void ended(const QString &why);
+    // What went on the wire, right after its dump; a connection's start and end too.
+    void traffic(const WireTraffic &report);
 
 private:
     void relay(ClientSkt *channel);
+    void end();
 
     CliLog *const m_log;
     const bool m_tcp;
     std::unique_ptr<ClientSkt> m_channel;
     QString m_lastMessage;
+    bool m_ended = false;
     bool m_receiving = false; // a reception's count came: its dump follows
 };

@@ -46,6 +46,7 @@ void CliLog::message(const QString &text)
 void CliLog::dump(const QString &title, const char *data, quint32 len)
 {
     const QDateTime now = m_file.now();
+    m_lastDumpTime = now;
     const LogEntry entry = LogEntry::dumpAt(now, title, data, len);
     if (m_output.format() == LineOutput::Format::JsonLines) {
         m_output.json(

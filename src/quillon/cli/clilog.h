@@ -21,8 +21,13 @@ public:
     void message(const QString &text);
     void dump(const QString &title, const char *data, quint32 len);
 
+    // The log's clock, and the time stamp of the last dump: a capture takes the entries' times.
+    QDateTime now() { return m_file.now(); }
+    QDateTime lastDumpTime() const { return m_lastDumpTime; }
+
 private:
     LineOutput &m_output;
     DailyLogWriter m_file;
     bool m_writing = false;
+    QDateTime m_lastDumpTime;
 };

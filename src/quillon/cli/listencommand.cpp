@@ -1,6 +1,8 @@
 // The listen command: a UDP port or a TCP connection logged until a count, a time or Ctrl+C.
 #include "listencommand.h"
 
+#include "capturefile.h"
+#include "capturewriter.h"
 #include "commandline.h"
 #include "endpointargument.h"
 #include "exitstatus.h"
@@ -22,10 +24,14 @@ ListenCommand::ListenCommand(const Settings &settings, LineOutput &output)
     m_timer.setSingleShot(true);
 }
 
-// The reader's thread stops before the socket goes.
+// The reader's thread stops before the socket goes. A connection still open is closed as the
+// page closes it when the user disconnects, so that the log and the capture show its end; not
+// sooner, since the read that reached the count is still being reported when the count ends it.
 ListenCommand::~ListenCommand()
 {
     m_receiver.reset();
+    if (m_session)
+        m_session->close();
 }
 
 void ListenCommand::declare(CommandLine &line)
@@ -44,6 +50,13 @@ void ListenCommand::declare(CommandLine &line)
                     QStringLiteral("Also write the daily log file (yyyyMMdd.log) in this folder, "
                                    "as the window does."),
                     QStringLiteral("DIR")});
+    line.addOption(
+        {QStringLiteral("pcap"),
+         QStringLiteral("Also record what goes over the wire into this pcap file, as the "
+                        "window's capture does: every datagram, or the connection with "
+                        "its reads, opening and closing. An existing file is appended "
+                        "to."),
+         QStringLiteral("FILE")});
 }
 
 std::unique_ptr<Command> ListenCommand::make(CommandLine &line, LineOutput &output)
@@ -66,6 +79,14 @@ std::unique_ptr<Command> ListenCommand::make(CommandLine &line, LineOutput &outp
     // Made absolute now: finding the settings folder may change the working folder.
     if (line.isSet(QStringLiteral("log-dir")))
         settings.logDir = QDir(line.value(QStringLiteral("log-dir"))).absolutePath();
+    if (line.isSet(QStringLiteral("pcap"))) {
+        const QString file = line.value(QStringLiteral("pcap"));
+        if (file.isEmpty()) {
+            line.setError(QStringLiteral("--pcap takes the name of a file"));
+            return nullptr;
+        }
+        settings.pcapFile = QDir::current().absoluteFilePath(file);
+    }
     return std::make_unique<ListenCommand>(settings, output);
 }
 
@@ -73,6 +94,8 @@ void ListenCommand::start()
 {
     if (!m_settings.logDir.isEmpty())
         m_log.writeDailyFile(m_settings.logDir);
+    if (!m_settings.pcapFile.isEmpty() && !startCapture())
+        return;
     connect(&m_interrupts, &Interrupts::interrupted, this, &ListenCommand::interrupted);
     connect(&m_timer, &QTimer::timeout, this, &ListenCommand::timeUp);
     if (m_settings.seconds > 0)
@@ -81,6 +104,22 @@ void ListenCommand::start()
         listenTcp();
     else
         listenUdp();
+}
+
+// The file is tried at once, so that one that cannot be written is said before anything comes.
+bool ListenCommand::startCapture()
+{
+    const QString error
+        = CaptureFile(CapturePlace::file(m_settings.pcapFile)).open(m_log.now().date());
+    if (!error.isEmpty()) {
+        fail(error);
+        return false;
+    }
+    m_capture = std::make_unique<CaptureWriter>();
+    m_capture->setFile(m_settings.pcapFile);
+    // A file that stops taking packets ends the listen: the capture would not be whole.
+    connect(m_capture.get(), &CaptureWriter::message, this, &ListenCommand::fail);
+    return true;
 }
 
 void ListenCommand::listenUdp()
@@ -93,15 +132,20 @@ void ListenCommand::listenUdp()
         return;
     }
     m_receiver = std::make_unique<UdpReceiver>(m_socket);
+    // The rest of a run read together comes after the count was reached.
     connect(m_receiver.get(), &UdpReceiver::received, this,
             [this](const QHostAddress &from, quint16 fromPort, const char *data, qint32 len) {
-                // The rest of a run read together comes after the count was reached.
-                if (isFinished())
-                    return;
-                m_log.dump(dumpTitle(from, fromPort, false, false), data,
-                           static_cast<quint32>(len));
-                counted();
+                if (!isFinished())
+                    m_log.dump(dumpTitle(from, fromPort, false, false), data,
+                               static_cast<quint32>(len));
             });
+    // A datagram's record follows its report at once: recorded at its entry's time, it counts.
+    connect(m_receiver.get(), &UdpReceiver::traffic, this, [this](const WireTraffic &report) {
+        if (isFinished())
+            return;
+        record(report);
+        counted();
+    });
     connect(m_receiver.get(), &UdpReceiver::message, this,
             [this](const QString &text) { m_log.message(text); });
     // Said on standard error, so that a script knows when to start sending.
@@ -116,7 +160,15 @@ void ListenCommand::listenTcp()
             counted();
     });
     connect(m_session.get(), &ChannelSession::ended, this, &ListenCommand::fail);
+    // Everything the connection logs is recorded, also what came with the read that ended it.
+    connect(m_session.get(), &ChannelSession::traffic, this, &ListenCommand::record);
     m_session->open(m_settings.tcpEndpoint);
+}
+
+void ListenCommand::record(const WireTraffic &report)
+{
+    if (m_capture)
+        m_capture->record(report, report.carriesBytes() ? m_log.lastDumpTime() : m_log.now());
 }
 
 void ListenCommand::counted()

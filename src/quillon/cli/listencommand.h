@@ -10,12 +10,14 @@
 
 #include <memory>
 
+class CaptureWriter;
 class CommandLine;
 class UdpReceiver;
+struct WireTraffic;
 
 // listen: every datagram that reaches a UDP port, or every read of a TCP connection, logged as
-// the window logs it, and written to the daily file when asked; ends after a count, a time, or
-// Ctrl+C.
+// the window logs it, written to the daily file and recorded into a pcap file when asked; ends
+// after a count, a time, or Ctrl+C.
 class ListenCommand : public Command
 {
     Q_OBJECT
@@ -29,6 +31,7 @@ public:
         qint64 count = 0; // 0: no count
         qint64 seconds = 0; // 0: no time limit
         QString logDir; // absolute; empty: no daily file
+        QString pcapFile; // absolute; empty: no capture
     };
 
     ListenCommand(const Settings &settings, LineOutput &output);
@@ -40,8 +43,10 @@ public:
     void start() override;
 
 private:
+    bool startCapture();
     void listenUdp();
     void listenTcp();
+    void record(const WireTraffic &report);
     void counted();
     void timeUp();
     void interrupted();
@@ -50,6 +55,7 @@ private:
     CliLog m_log;
     Interrupts m_interrupts;
     QTimer m_timer;
+    std::unique_ptr<CaptureWriter> m_capture; // declared before what it records: it goes last
     QUdpSocket m_socket;
     std::unique_ptr<UdpReceiver> m_receiver; // declared after the socket it reads
     std::unique_ptr<ChannelSession> m_session;

@@ -36,9 +36,9 @@ std::vector<CommandSpec> commands()
          2, 3, &CallCommand::declare, &CallCommand::make},
         {QStringLiteral("listen"),
          QStringLiteral("listen (--udp PORT | --tcp ADDRESS:PORT) [--count N] [--seconds S] "
-                        "[--log-dir DIR]"),
+                        "[--log-dir DIR] [--pcap FILE]"),
          QStringLiteral("Prints every datagram or read as the window's log shows it; Ctrl+C "
-                        "ends it."),
+                        "ends it. --pcap records the traffic into FILE for Wireshark."),
          0, 0, &ListenCommand::declare, &ListenCommand::make},
     };
 }

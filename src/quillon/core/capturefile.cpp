@@ -1,12 +1,15 @@
-// The day's pcap file of what the workbench sent and received, as IPv4 packets.
+// A pcap file, the day's or a fixed one, of what the workbench sent and received.
 #include "capturefile.h"
 
 #include "ipv4packet.h"
+#include "trace.h"
 
 #include <QDir>
 #include <QFile>
 
 #include <pcap/pcap.h>
+#include <stdio_ext.h>
+#include <unistd.h>
 
 #include <cerrno>
 
@@ -15,6 +18,7 @@ namespace {
 // Raw IPv4 needs no link-layer header: an Ethernet one would carry made-up hardware addresses.
 constexpr int linkType = DLT_RAW;
 constexpr int snapshotLength = maxIPv4PacketSize; // bytes kept of a packet at most
+constexpr qint64 recordHeaderSize = 16; // bytes before each packet in the file
 constexpr qint64 msPerSecond = 1000;
 constexpr qint64 usPerMs = 1000;
 
@@ -47,8 +51,18 @@ struct CaptureFile::Conversation
     Flow *flow = nullptr;
 };
 
+QString CapturePlace::fileFor(const QDate &day) const
+{
+    return oneFile ? path : CaptureFile::pathIn(path, day);
+}
+
 CaptureFile::CaptureFile(const QString &folder)
-    : m_folder(folder)
+    : CaptureFile(CapturePlace::daily(folder))
+{
+}
+
+CaptureFile::CaptureFile(const CapturePlace &place)
+    : m_place(place)
     , m_pcap(pcap_open_dead(linkType, snapshotLength))
 {
 }
@@ -66,12 +80,17 @@ QString CaptureFile::pathIn(const QString &folder, const QDate &day)
         + QLatin1String(".pcap");
 }
 
-void CaptureFile::setFolder(const QString &folder)
+void CaptureFile::setPlace(const CapturePlace &place)
 {
-    if (folder == m_folder)
+    if (place == m_place)
         return;
     close();
-    m_folder = folder;
+    m_place = place;
+}
+
+QString CaptureFile::open(const QDate &day)
+{
+    return openFor(day) ? QString() : m_error;
 }
 
 QString CaptureFile::writeUdp(const QDateTime &time, const CaptureEndpoint &from,
@@ -174,7 +193,8 @@ bool CaptureFile::writeSegment(const QDateTime &time, Conversation &conversation
 
 bool CaptureFile::writePacket(const QDateTime &time, const QByteArray &packet, int originalSize)
 {
-    if ((!m_dumper || time.date() != m_day) && !openFor(time.date()))
+    const bool otherDay = !m_place.oneFile && time.date() != m_day;
+    if ((!m_dumper || otherDay) && !openFor(time.date()))
         return false;
     const qint64 ms = time.toMSecsSinceEpoch();
     pcap_pkthdr header {};
@@ -188,12 +208,24 @@ bool CaptureFile::writePacket(const QDateTime &time, const QByteArray &packet, i
     errno = 0;
     if (pcap_dump_flush(m_dumper) != 0) {
         const QString reason = qt_error_string(errno);
+        cutBack();
         close();
         return fail(QStringLiteral("capture file %1 cannot be written")
                         .arg(QDir::toNativeSeparators(path(m_day))),
                     reason);
     }
+    m_end += recordHeaderSize + packet.size();
     return true;
+}
+
+// A packet the disk took in part, as a full one does, is taken out again: the file keeps whole
+// packets only, and a packet written once there is room follows the last whole one.
+void CaptureFile::cutBack()
+{
+    FILE *file = pcap_dump_file(m_dumper);
+    __fpurge(file); // what the disk refused is not written at close either
+    if (ftruncate(fileno(file), m_end) != 0)
+        qCWarning(lcLogFile) << "capture file not cut back:" << qt_error_string(errno);
 }
 
 bool CaptureFile::openFor(const QDate &day)
@@ -204,12 +236,30 @@ bool CaptureFile::openFor(const QDate &day)
         = QStringLiteral("capture file %1 cannot be opened").arg(QDir::toNativeSeparators(file));
     if (!m_pcap)
         return fail(cannotOpen, QStringLiteral("libpcap failed"));
-    if (!QDir().mkpath(m_folder))
+    // A fixed file's folder is the user's to make: a mistyped one is not made.
+    if (!m_place.oneFile && !QDir().mkpath(m_place.path))
         return fail(cannotOpen, QStringLiteral("its folder cannot be made"));
     // Creates the file, or appends to it when it is a capture of the same kind.
-    m_dumper = pcap_dump_open_append(m_pcap, QFile::encodeName(file).constData());
-    if (!m_dumper)
-        return fail(cannotOpen, QString::fromLocal8Bit(pcap_geterr(m_pcap)));
+    const QByteArray name = QFile::encodeName(file);
+    m_dumper = pcap_dump_open_append(m_pcap, name.constData());
+    if (!m_dumper) {
+        // libpcap names the file before its reason; the file is named already.
+        QByteArray reason = pcap_geterr(m_pcap);
+        if (reason.startsWith(name + ": "))
+            reason.remove(0, name.size() + 2);
+        return fail(cannotOpen, QString::fromLocal8Bit(reason));
+    }
+    // A new file's header goes to the disk first, whole or not at all; it is all there is to
+    // flush.
+    m_end = 0;
+    errno = 0;
+    if (pcap_dump_flush(m_dumper) != 0) {
+        const QString reason = qt_error_string(errno);
+        cutBack();
+        close();
+        return fail(cannotOpen, reason);
+    }
+    m_end = pcap_dump_ftell64(m_dumper);
     m_day = day;
     return true;
 }

@@ -14,25 +14,45 @@ struct pcap;
 struct pcap_dumper;
 struct IPv4Endpoint;
 
-// The day's capture file, "yyyyMMdd.pcap" in a folder, written with libpcap: raw IPv4 packets
-// with UDP or TCP headers synthesized around what was sent and received, at the time stamps the
-// caller gives, each in the file of its own day. A file of the same day is appended to. Every
-// TCP connection gets a handshake before its first bytes and sequence numbers that run on with
-// them, so a reader can follow the stream whole.
+// Where a capture goes: each day's file in a folder, or one file whatever the day.
+struct CapturePlace
+{
+    QString path; // the folder, or the one file
+    bool oneFile = false;
+
+    static CapturePlace daily(const QString &folder) { return {folder, false}; }
+    static CapturePlace file(const QString &file) { return {file, true}; }
+
+    QString fileFor(const QDate &day) const;
+    bool operator==(const CapturePlace &other) const
+    {
+        return path == other.path && oneFile == other.oneFile;
+    }
+};
+
+// A capture file written with libpcap: the day's file, "yyyyMMdd.pcap" in a folder, or one
+// fixed file. Raw IPv4 packets with UDP or TCP headers synthesized around what was sent and
+// received, at the time stamps the caller gives, each in the file of its own day unless the file
+// is fixed. An existing file is appended to. Every TCP connection gets a handshake before its
+// first bytes and sequence numbers that run on with them, so a reader can follow the stream
+// whole.
 // It holds no shared state and touches no widget: one thread at a time may use it, any thread.
 // Each write returns the error to report, once: empty unless this write failed and the one
 // before it did not.
 class CaptureFile
 {
 public:
-    explicit CaptureFile(const QString &folder);
+    explicit CaptureFile(const QString &folder); // each day's file in folder
+    explicit CaptureFile(const CapturePlace &place);
     ~CaptureFile();
     Q_DISABLE_COPY_MOVE(CaptureFile)
 
-    QString path(const QDate &day) const { return pathIn(m_folder, day); }
+    QString path(const QDate &day) const { return m_place.fileFor(day); }
     static QString pathIn(const QString &folder, const QDate &day);
-    // Files from now on go in this folder; an open file of another folder is closed.
-    void setFolder(const QString &folder);
+    // Packets from now on go there; an open file of another place is closed.
+    void setPlace(const CapturePlace &place);
+    // Opens the file of day at once, as a write would: empty, or the error, every time.
+    QString open(const QDate &day);
     // The open file, if any, is closed; the next write opens it again. The connections stay.
     void close();
     // Whether the last write failed, and why: the system's or libpcap's reason alone.
@@ -63,15 +83,17 @@ private:
     bool writeSegment(const QDateTime &time, Conversation &conversation, CaptureDirection direction,
                       quint8 flags, const char *payload, int size);
     bool writePacket(const QDateTime &time, const QByteArray &packet, int originalSize);
+    void cutBack();
     bool openFor(const QDate &day);
     bool notIPv4(const CaptureEndpoint &from, const CaptureEndpoint &to);
     bool fail(const QString &what, const QString &reason);
     QString reported(bool written);
 
-    QString m_folder;
+    CapturePlace m_place;
     pcap *m_pcap = nullptr; // a dead handle: only the file's link type and snapshot length
     pcap_dumper *m_dumper = nullptr; // open while the day's file is written
     QDate m_day; // of the open file
+    qint64 m_end = 0; // of its last whole packet
     QString m_error; // why the last write failed
     QString m_reason; // the same without the file's name
     bool m_failing = false; // the last write failed, and said so

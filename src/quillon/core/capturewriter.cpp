@@ -13,12 +13,12 @@ constexpr qint64 itemOverhead = 160; // bytes an item costs beyond its payload
 
 qint64 CaptureSink::cost(const Item &item)
 {
-    return itemOverhead + item.bytes.size() + item.folder.size() * qint64(sizeof(QChar));
+    return itemOverhead + item.bytes.size() + item.place.path.size() * qint64(sizeof(QChar));
 }
 
 QString CaptureSink::pathIn(const Item &item)
 {
-    return CaptureFile::pathIn(item.folder, item.time.date());
+    return item.place.fileFor(item.time.date());
 }
 
 const LossEpisode::Wording &CaptureSink::wording()
@@ -31,7 +31,7 @@ const LossEpisode::Wording &CaptureSink::wording()
 
 bool CaptureSink::write(const Item &item)
 {
-    m_file.setFolder(item.folder);
+    m_file.setPlace(item.place);
     m_path = pathIn(item);
     const bool sent = item.direction == CaptureDirection::Sent;
     switch (item.kind) {
@@ -100,5 +100,5 @@ CaptureSink::Item CaptureWriter::item(const WireTraffic &traffic, const QDateTim
 {
     return {time,          traffic.kind, traffic.direction,
             traffic.local, traffic.peer, QByteArray(traffic.data, traffic.len),
-            m_folder};
+            m_place};
 }

@@ -9,9 +9,9 @@
 
 #include <vector>
 
-// The capture as its own thread writes it: each packet into the file of its day, in the folder
-// it was recorded for. The file is closed after each pass over what waited, so that it can be
-// read, moved or deleted between passes.
+// The capture as its own thread writes it: each packet into the place it was recorded for, the
+// file of its day or the fixed file. The file is closed after each pass over what waited, so
+// that it can be read, moved or deleted between passes.
 class CaptureSink
 {
 public:
@@ -23,7 +23,7 @@ public:
         CaptureEndpoint local;
         CaptureEndpoint peer;
         QByteArray bytes;
-        QString folder;
+        CapturePlace place;
     };
 
     CaptureSink() = default;
@@ -46,11 +46,11 @@ private:
     QString m_path; // of the item being written
 };
 
-// Records what the channels send and receive into the day's capture file in the log folder,
-// written on a thread of its own, in order; record() only hands the packet over. Inside a report
-// batch the packets wait for the batch to close and are handed over in one go. What waits is
-// bounded; packets lost there or at the file are said once when the loss starts and once when
-// writing works again.
+// Records what the channels send and receive into the day's capture file in the log folder, or
+// into one fixed file, written on a thread of its own, in order; record() only hands the packet
+// over. Inside a report batch the packets wait for the batch to close and are handed over in one
+// go. What waits is bounded; packets lost there or at the file are said once when the loss starts
+// and once when writing works again.
 class CaptureWriter : public QObject
 {
     Q_OBJECT
@@ -62,10 +62,10 @@ public:
     explicit CaptureWriter(QObject *parent = nullptr, FileThreadBase::Bound bound = defaultBound);
     ~CaptureWriter() override;
 
-    // The log folder, as an absolute path.
-    void setFolder(const QString &folder) { m_folder = folder; }
-    QString folder() const { return m_folder; }
-    QString path(const QDate &day) const { return CaptureFile::pathIn(m_folder, day); }
+    // Where the packets recorded from now on go: the day's file in the log folder, or one file
+    // whatever the day. Absolute paths.
+    void setFolder(const QString &folder) { m_place = CapturePlace::daily(folder); }
+    void setFile(const QString &file) { m_place = CapturePlace::file(file); }
 
     // One report of a channel, stamped with time (its log entry's). Bytes written before the
     // connection names its local end wait for the report that it is up, and are dropped when it
@@ -82,7 +82,7 @@ signals:
 private:
     CaptureSink::Item item(const WireTraffic &traffic, const QDateTime &time) const;
 
-    QString m_folder;
+    CapturePlace m_place;
     FileHandOver<CaptureSink> m_file;
     std::vector<CaptureSink::Item> m_unconnected; // sent before the connection was up
 };

@@ -250,8 +250,8 @@ void ClientSktTcp::error()
 ClientSktUdp::ClientSktUdp(QObject *parent)
     : ClientSkt(parent)
 {
-    listen(m_channelReceiver, channelSocket);
-    listen(m_broadcastReceiver, broadcastSocket);
+    listen(m_channelReceiver);
+    listen(m_broadcastReceiver);
 }
 
 ClientSktUdp::~ClientSktUdp()
@@ -260,11 +260,12 @@ ClientSktUdp::~ClientSktUdp()
     channelSocket.disconnect(this);
 }
 
-void ClientSktUdp::listen(UdpReceiver &receiver, const QUdpSocket &socket)
+// A datagram is counted and dumped as it is received; its record, with the socket's own end,
+// follows at once and is handed on.
+void ClientSktUdp::listen(UdpReceiver &receiver)
 {
-    connect(&receiver, &UdpReceiver::received, this,
-            [this, &socket](const QHostAddress &from, quint16 fromPort, const char *data,
-                            qint32 len) { report(socket, from, fromPort, data, len); });
+    connect(&receiver, &UdpReceiver::received, this, &ClientSktUdp::report);
+    connect(&receiver, &UdpReceiver::traffic, this, &ClientSktUdp::handOn);
     connect(&receiver, &UdpReceiver::message, this, &ClientSkt::message);
     connect(&receiver, &UdpReceiver::dropped, this, &ClientSkt::dropped);
 }
@@ -349,13 +350,17 @@ void ClientSktUdp::newData()
     m_broadcastReceiver.reportWaiting();
 }
 
-void ClientSktUdp::report(const QUdpSocket &socket, const QHostAddress &from, quint16 fromPort,
-                          const char *data, qint32 len)
+void ClientSktUdp::report(const QHostAddress &from, quint16 fromPort, const char *data, qint32 len)
 {
     emit countRecv(len);
     dump(from, fromPort, data, len, false, false);
-    reportTraffic(WireTraffic::Udp, localEnd(socket), {from, fromPort}, false, data, len);
-    emit newRecvData(peerAddressText(from), fromPort, data, len);
+}
+
+void ClientSktUdp::handOn(const WireTraffic &record)
+{
+    emit traffic(record);
+    emit newRecvData(peerAddressText(record.peer.address), record.peer.port, record.data,
+                     record.len);
 }
 
 void ClientSktUdp::error()

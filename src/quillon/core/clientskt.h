@@ -122,9 +122,9 @@ private slots:
 
 private:
     bool bindChannelSocket(quint16 localPort);
-    void listen(UdpReceiver &receiver, const QUdpSocket &socket);
-    void report(const QUdpSocket &socket, const QHostAddress &from, quint16 fromPort,
-                const char *data, qint32 len);
+    void listen(UdpReceiver &receiver);
+    void report(const QHostAddress &from, quint16 fromPort, const char *data, qint32 len);
+    void handOn(const WireTraffic &record);
     void sendDatagrams(QUdpSocket &socket, const QHostAddress &to, quint16 toPort,
                        const QByteArray &bytes);
 

@@ -89,8 +89,8 @@ bool UdpReceiver::takeOne()
     DatagramReader::Datagram datagram;
     if (!m_reader.take(datagram))
         return false;
-    emit received(datagram.sender, datagram.senderPort, datagram.data.constData(),
-                  static_cast<qint32>(datagram.data.size()));
+    report(datagram.sender, datagram.senderPort, datagram.data.constData(),
+           static_cast<qint32>(datagram.data.size()));
     return true;
 }
 
@@ -108,9 +108,23 @@ bool UdpReceiver::readOne()
     quint16 fromPort = 0;
     const qint64 got = m_socket.readDatagram(buffer, size, &from, &fromPort);
     if (got >= 0)
-        emit received(from, fromPort, buffer, static_cast<qint32>(got));
+        report(from, fromPort, buffer, static_cast<qint32>(got));
     freeReceiveBuffer(buffer);
     return got >= 0;
+}
+
+void UdpReceiver::report(const QHostAddress &sender, quint16 senderPort, const char *data,
+                         qint32 len)
+{
+    // The end taken first: a receiver may close the socket.
+    const WireTraffic record {WireTraffic::Udp,
+                              CaptureDirection::Received,
+                              {m_socket.localAddress(), m_socket.localPort()},
+                              {sender, senderPort},
+                              data,
+                              len};
+    emit received(sender, senderPort, data, len);
+    emit traffic(record);
 }
 
 void UdpReceiver::reportDropped()

@@ -2,6 +2,7 @@
 
 #include "datagramreader.h"
 #include "slicedloop.h"
+#include "wiretraffic.h"
 
 #include <QAbstractSocket>
 #include <QObject>
@@ -27,6 +28,8 @@ public:
 signals:
     // data is valid only while the signal is delivered.
     void received(const QHostAddress &sender, quint16 senderPort, const char *data, qint32 len);
+    // The same datagram again, right after it, with the socket's own end as it names it.
+    void traffic(const WireTraffic &report);
     void message(const QString &msg);
     // Datagrams the full queue turned away, right after the message that says so.
     void dropped(quint64 datagrams);
@@ -39,6 +42,7 @@ private:
     void readWaiting();
     bool takeOne();
     bool readOne();
+    void report(const QHostAddress &sender, quint16 senderPort, const char *data, qint32 len);
     void reportDropped();
 
     QUdpSocket &m_socket;

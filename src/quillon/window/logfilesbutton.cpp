@@ -6,6 +6,7 @@
 #include <QDir>
 #include <QEvent>
 #include <QMenu>
+#include <QStyle>
 #include <QUrl>
 
 #include <utility>
@@ -46,9 +47,19 @@ bool LogFilesButton::isRecording() const
     return m_record->isChecked();
 }
 
+// QToolButton leaves no room for the menu's arrow, which is drawn at the right end over a text
+// centred on the whole button: the text gets the arrow's width on both sides here, and the
+// button is never narrower, so its marks are never covered or cut.
+QSize LogFilesButton::sizeHint() const
+{
+    const QSize text = QToolButton::sizeHint();
+    const int arrow = style()->pixelMetric(QStyle::PM_MenuButtonIndicator, nullptr, this);
+    return {text.width() + 2 * arrow, text.height()};
+}
+
 QSize LogFilesButton::minimumSizeHint() const
 {
-    return {fontMetrics().height() * 2, QToolButton::minimumSizeHint().height()};
+    return sizeHint();
 }
 
 bool LogFilesButton::event(QEvent *event)
@@ -58,19 +69,23 @@ bool LogFilesButton::event(QEvent *event)
     return QToolButton::event(event);
 }
 
+// The tip says in words what the marks say.
 void LogFilesButton::showPaths()
 {
-    setToolTip(tr("日志文件: %1").arg(QDir::toNativeSeparators(m_paths.logFile()))
-               + QLatin1Char('\n')
-               + tr("抓包文件: %1").arg(QDir::toNativeSeparators(m_paths.captureFile())));
+    const auto state = [](bool on) { return on ? tr("开") : tr("关"); };
+    setToolTip(
+        tr("日志文件 (%1): %2")
+            .arg(state(m_writeLogBox->isChecked()), QDir::toNativeSeparators(m_paths.logFile()))
+        + QLatin1Char('\n')
+        + tr("抓包文件 (%1): %2")
+              .arg(state(m_record->isChecked()), QDir::toNativeSeparators(m_paths.captureFile())));
 }
 
+// Marks rather than words: the counters' row has room for little more.
 void LogFilesButton::showState()
 {
-    const QString on = tr("开");
-    const QString off = tr("关");
-    setText(tr("日志: %1  抓包: %2")
-                .arg(m_writeLogBox->isChecked() ? on : off, m_record->isChecked() ? on : off));
+    const auto mark = [](bool on) { return on ? QChar(0x25CF) : QChar(0x25CB); }; // ● ○
+    setText(tr("日志%1 抓包%2").arg(mark(m_writeLogBox->isChecked()), mark(m_record->isChecked())));
     showPaths();
 }
 

@@ -29,7 +29,7 @@ public:
     QAction *recordAction() const { return m_record; }
     bool isRecording() const;
 
-    // It gives way to the counters beside it: growing numbers never widen the window.
+    QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
 
 protected:
