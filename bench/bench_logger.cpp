@@ -325,7 +325,8 @@ void reportPieces(Pane &pane)
 {
     constexpr int sizes[] = {64, 1400, 65507};
     constexpr int count = 2000;
-    const QHostAddress peer(QStringLiteral("198.51.100.2"));
+    // As a dual-stack channel socket names an IPv4 sender.
+    const QHostAddress peer(QStringLiteral("::ffff:198.51.100.2"));
     const QString title = dumpTitle(peer, 10061, false, false);
     EntryClock clock;
     std::printf("\nThe pieces of an entry's way, us each (the median of three runs of %d):\n",
@@ -372,15 +373,13 @@ void reportPieces(Pane &pane)
     row("received counter, per datagram of a batch of 100", [&pane](const QByteArray &bytes) {
         ByteCounter counter;
         counter.setLabel(pane.received);
-        return pieceUs(count,
-                       [&counter, &bytes](int i) {
-                           if (i % 100 == 0) {
-                               const ReportBatch batch;
-                               for (int j = 0; j < 100; ++j)
-                                   counter.count(bytes.size());
-                           }
-                       })
-            / 100 * 100;
+        return pieceUs(count, [&counter, &bytes](int i) {
+            if (i % 100 == 0) {
+                const ReportBatch batch;
+                for (int j = 0; j < 100; ++j)
+                    counter.count(bytes.size());
+            }
+        });
     });
     QTreeWidget list;
     list.setWordWrap(true);
@@ -418,16 +417,14 @@ void reportPieces(Pane &pane)
     row("header row sized and painted again: kept", shownAgain(false));
     const auto output = [&pane, &title](const QByteArray &bytes) {
         pane.logger.clear();
-        return pieceUs(count,
-                       [&](int i) {
-                           if (i % 100 == 0) {
-                               const ReportBatch batch;
-                               for (int j = 0; j < 100; ++j)
-                                   pane.logger.output(title, bytes.constData(),
-                                                      static_cast<quint32>(bytes.size()));
-                           }
-                       })
-            / 100 * 100;
+        return pieceUs(count, [&](int i) {
+            if (i % 100 == 0) {
+                const ReportBatch batch;
+                for (int j = 0; j < 100; ++j)
+                    pane.logger.output(title, bytes.constData(),
+                                       static_cast<quint32>(bytes.size()));
+            }
+        });
     };
     pane.writeLog->setChecked(false);
     row("Logger::output, in batches of 100, no paint, file off", output);
