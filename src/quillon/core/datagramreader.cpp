@@ -1,13 +1,15 @@
 // The thread that empties a UDP socket into a bounded queue, and that queue.
 #include "datagramreader.h"
 
-#include "trace.h"
+#include "datagrambatch.h"
 
 #include <QSemaphore>
+#include <QSocketNotifier>
 #include <QThread>
 #include <QUdpSocket>
 
 #include <fcntl.h>
+#include <sys/socket.h>
 #include <unistd.h>
 
 #include <functional>
@@ -16,66 +18,68 @@
 namespace {
 
 constexpr int receiveBufferSize = 8 * 1024 * 1024; // bytes asked of the system, which may cap it
+// After the socket is read dry, the reader waits this long before it looks again: a flood is
+// then taken a run at a time, not with a wake-up per datagram. The socket holds a run easily.
+constexpr unsigned long gatherPauseUs = 1000;
 
-// Its socket lives and dies on the thread, reading through the duplicate descriptor it owns.
+// Reads its descriptor, which it owns, on its thread, a run of datagrams at a time.
 class ReaderThread : public QThread
 {
 public:
-    using ReadOne = std::function<bool(QUdpSocket &)>; // false when a read failed
+    using Push = std::function<void(std::vector<DatagramReader::Datagram> &&)>;
 
-    ReaderThread(int descriptor, ReadOne readOne)
+    ReaderThread(int descriptor, Push push)
         : m_descriptor(descriptor)
-        , m_readOne(std::move(readOne))
+        , m_batch(descriptor)
+        , m_push(std::move(push))
     {
     }
+    ~ReaderThread() override { ::close(m_descriptor); }
 
-    // Starts the thread and returns once it holds the descriptor, or has given up on it.
+    // Starts the thread and returns once it watches the descriptor; false when the system made
+    // no thread.
     bool startReading()
     {
         start();
-        if (!isRunning() && !isFinished()) { // the system made no thread
-            ::close(m_descriptor);
+        if (!isRunning() && !isFinished())
             return false;
-        }
         m_handedOver.acquire();
-        return m_taken;
+        return true;
     }
 
 protected:
     void run() override
     {
-        QUdpSocket reading;
-        m_taken = reading.setSocketDescriptor(m_descriptor, QAbstractSocket::BoundState,
-                                              QIODevice::ReadOnly);
-        if (!m_taken) {
-            ::close(m_descriptor);
-            qCDebug(lcChannel) << "reader could not take the socket:" << reading.errorString();
-            m_handedOver.release();
-            return;
-        }
         // Room for bursts the thread cannot take at once, as far as the system allows.
-        reading.setSocketOption(QAbstractSocket::ReceiveBufferSizeSocketOption, receiveBufferSize);
-        connect(&reading, &QUdpSocket::readyRead, &reading, [this, &reading] { drain(reading); });
+        ::setsockopt(m_descriptor, SOL_SOCKET, SO_RCVBUF, &receiveBufferSize,
+                     sizeof receiveBufferSize);
+        QSocketNotifier readable(m_descriptor, QSocketNotifier::Read);
+        connect(&readable, &QSocketNotifier::activated, &readable, [this] { drain(); });
         m_handedOver.release();
-        drain(reading); // what came before the thread ran
+        drain(); // what came before the thread ran
         exec();
     }
 
 private:
     // A peer sending as fast as we read would keep the thread here for good, never back in its
     // event loop to see quit(): stop() interrupts it as well.
-    void drain(QUdpSocket &reading)
+    void drain()
     {
-        while (!isInterruptionRequested() && reading.hasPendingDatagrams()) {
-            if (!m_readOne(reading))
-                return; // the read notification is back on; a datagram still waiting raises it
+        std::vector<DatagramReader::Datagram> taken;
+        DatagramBatch::Outcome outcome = DatagramBatch::Outcome::Taken;
+        while (outcome == DatagramBatch::Outcome::Taken && !isInterruptionRequested()) {
+            outcome = m_batch.take(taken);
+            if (!taken.empty())
+                m_push(std::exchange(taken, {}));
         }
+        if (outcome == DatagramBatch::Outcome::Drained)
+            QThread::usleep(gatherPauseUs);
     }
 
     const int m_descriptor;
-    const ReadOne m_readOne;
+    DatagramBatch m_batch;
+    const Push m_push;
     QSemaphore m_handedOver;
-    bool m_taken = false; // written before m_handedOver is released
 };
 
 } // namespace
@@ -101,11 +105,9 @@ bool DatagramReader::start(const QUdpSocket &socket)
     if (descriptor < 0)
         return false;
     auto thread = std::make_unique<ReaderThread>(
-        descriptor, [this](QUdpSocket &reading) { return readOne(reading); });
-    if (!thread->startReading()) {
-        thread->wait();
+        descriptor, [this](std::vector<Datagram> &&datagrams) { push(std::move(datagrams)); });
+    if (!thread->startReading())
         return false;
-    }
     m_thread = std::move(thread);
     return true;
 }
@@ -144,34 +146,22 @@ quint64 DatagramReader::takeDropped()
     return std::exchange(m_dropped, 0);
 }
 
-// On the reader's thread: reads one datagram into the queue; false when the read failed.
-bool DatagramReader::readOne(QUdpSocket &socket)
+// On the reader's thread: a run of datagrams goes into the queue as far as it has room.
+void DatagramReader::push(std::vector<Datagram> &&datagrams)
 {
-    Datagram datagram;
-    datagram.data.resize(static_cast<int>(qMax<qint64>(socket.pendingDatagramSize(), 0)));
-    const qint64 got = socket.readDatagram(datagram.data.data(), datagram.data.size(),
-                                           &datagram.sender, &datagram.senderPort);
-    if (got < 0)
-        return false;
-    datagram.data.truncate(static_cast<int>(got));
-    push(std::move(datagram));
-    return true;
-}
-
-// On the reader's thread.
-void DatagramReader::push(Datagram &&datagram)
-{
-    const qint64 cost = datagram.data.size() + datagramOverhead;
     bool announce = false;
     {
         const QMutexLocker locker(&m_mutex);
-        if (m_queuedBytes + cost > m_queueLimit) {
-            ++m_dropped;
-            return;
+        for (Datagram &datagram : datagrams) {
+            const qint64 cost = datagram.data.size() + datagramOverhead;
+            if (m_queuedBytes + cost > m_queueLimit) {
+                ++m_dropped;
+                continue;
+            }
+            m_queue.push_back(std::move(datagram));
+            m_queuedBytes += cost;
         }
-        m_queue.push_back(std::move(datagram));
-        m_queuedBytes += cost;
-        announce = !std::exchange(m_announced, true);
+        announce = !m_queue.empty() && !std::exchange(m_announced, true);
     }
     if (announce)
         emit datagramsWaiting();

@@ -7,6 +7,7 @@
 
 #include <deque>
 #include <memory>
+#include <vector>
 
 class QThread;
 class QUdpSocket;
@@ -52,8 +53,7 @@ signals:
     void datagramsWaiting();
 
 private:
-    bool readOne(QUdpSocket &socket);
-    void push(Datagram &&datagram);
+    void push(std::vector<Datagram> &&datagrams);
 
     const qint64 m_queueLimit;
     std::unique_ptr<QThread> m_thread;
