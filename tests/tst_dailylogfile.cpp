@@ -117,6 +117,8 @@ private slots:
     void runOpensEachDaysFileOnce();
     void entryCutPartWayIsCutBack_data();
     void entryCutPartWayIsCutBack();
+    void entriesTogetherAreEachWholeOrNot_data();
+    void entriesTogetherAreEachWholeOrNot();
     void failedOpenSaysWhy();
 };
 
@@ -365,6 +367,50 @@ void TestDailyLogFile::entryCutPartWayIsCutBack()
     QVERIFY(scratch.log.append("after", day));
 
     QCOMPARE(readFile(file), (entry + entry + "after").toUtf8());
+}
+
+void TestDailyLogFile::entriesTogetherAreEachWholeOrNot_data()
+{
+    QTest::addColumn<QList<int>>("sizes"); // of the entries, each of a letter of its own
+    QTest::addColumn<int>("limit"); // on the file's size
+    QTest::addColumn<QList<bool>>("written");
+
+    QTest::newRow("all fit") << QList<int> {100, 200} << 1000 << QList<bool> {true, true};
+    QTest::newRow("the limit inside one: smaller ones after it still go in")
+        << QList<int> {1200, 1200, 1200, 500, 200, 50} << 3000
+        << QList<bool> {true, true, false, true, false, true};
+    QTest::newRow("the limit where one ends: none after it fits")
+        << QList<int> {1200, 1200, 1200, 10} << 2400 << QList<bool> {true, true, false, false};
+}
+
+// Entries given together go in with one write as far as there is room; the one a write stops
+// in leaves nothing of itself, and the rest are tried one after the other.
+void TestDailyLogFile::entriesTogetherAreEachWholeOrNot()
+{
+    QFETCH(QList<int>, sizes);
+    QFETCH(int, limit);
+    QFETCH(QList<bool>, written);
+    Scratch scratch;
+    QVERIFY(scratch.dir.isValid());
+    QByteArray together;
+    std::vector<int> ends;
+    QByteArray expected;
+    for (int i = 0; i < sizes.size(); ++i) {
+        const QByteArray entry(sizes.at(i), char('a' + i));
+        together += entry;
+        ends.push_back(together.size());
+        expected += written.at(i) ? entry : QByteArray();
+    }
+
+    std::vector<bool> result;
+    {
+        const FileSizeLimit fileLimit(static_cast<rlim_t>(limit));
+        QVERIFY(fileLimit.set());
+        result = scratch.log.appendEntries(together, ends, day);
+    }
+
+    QCOMPARE(QList<bool>(result.begin(), result.end()), written);
+    QCOMPARE(readFile(scratch.path("logs/" + dayFile)), expected);
 }
 
 // A file that cannot be opened names itself and the reason.

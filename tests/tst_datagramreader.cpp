@@ -19,6 +19,8 @@ private slots:
     void unboundSocketIsNotTaken();
     void socketIsHeldWhenStartReturns();
     void queueHoldsAtMostItsLimit();
+    void datagramsAreAsTheSocketReadsThem_data();
+    void datagramsAreAsTheSocketReadsThem();
 };
 
 void TestDatagramReader::unboundSocketIsNotTaken()
@@ -83,6 +85,61 @@ void TestDatagramReader::queueHoldsAtMostItsLimit()
         QVERIFY(datagram.sender.isEqual(loopback, QHostAddress::ConvertV4MappedToIPv4));
     }
     QVERIFY(!reader.take(datagram));
+}
+
+void TestDatagramReader::datagramsAreAsTheSocketReadsThem_data()
+{
+    QTest::addColumn<QString>("boundText"); // "any": both stacks
+    QTest::addColumn<QString>("toText");
+
+    QTest::newRow("IPv4") << "127.0.0.1"
+                          << "127.0.0.1";
+    QTest::newRow("IPv6") << "::1"
+                          << "::1";
+    QTest::newRow("IPv4 sender on both stacks") << "any"
+                                                << "127.0.0.1";
+}
+
+// Senders, ports and bytes as a plain socket bound alike reads them, for datagrams of every
+// size, the empty one and the largest among them.
+void TestDatagramReader::datagramsAreAsTheSocketReadsThem()
+{
+    QFETCH(QString, boundText);
+    QFETCH(QString, toText);
+    const QHostAddress bound
+        = boundText == "any" ? QHostAddress(QHostAddress::Any) : QHostAddress(boundText);
+    const QHostAddress to(toText);
+    QUdpSocket socket;
+    QUdpSocket plain;
+    QUdpSocket peer;
+    if (!socket.bind(bound, 0) || !plain.bind(bound, 0))
+        QSKIP("this system cannot bind the address");
+    QVERIFY2(peer.bind(to, 0), qPrintable(peer.errorString()));
+    DatagramReader reader;
+    QVERIFY(reader.start(socket));
+
+    QList<QByteArray> sent;
+    for (const int size : {0, 1, 1400, 40000, 65507}) {
+        sent << QByteArray::number(size).leftJustified(size, '.', true);
+        QCOMPARE(peer.writeDatagram(sent.last(), to, socket.localPort()), qint64(size));
+        QCOMPARE(peer.writeDatagram(sent.last(), to, plain.localPort()), qint64(size));
+    }
+    QByteArray buffer(65536, Qt::Uninitialized);
+
+    for (const QByteArray &expected : qAsConst(sent)) {
+        QVERIFY(plain.hasPendingDatagrams() || plain.waitForReadyRead(5000));
+        QHostAddress sender;
+        quint16 senderPort = 0;
+        QCOMPARE(plain.readDatagram(buffer.data(), buffer.size(), &sender, &senderPort),
+                 qint64(expected.size()));
+        DatagramReader::Datagram datagram;
+        bool taken = false; // the macro asks once more after the answer it waited for
+        QTRY_VERIFY(taken || (taken = reader.take(datagram)));
+        QCOMPARE(datagram.data, expected);
+        QCOMPARE(datagram.sender.toString(), sender.toString());
+        QCOMPARE(datagram.sender.protocol(), sender.protocol());
+        QCOMPARE(datagram.senderPort, senderPort);
+    }
 }
 
 QTEST_GUILESS_MAIN(TestDatagramReader)

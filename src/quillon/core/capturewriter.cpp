@@ -29,7 +29,13 @@ const LossEpisode::Wording &CaptureSink::wording()
     return capture;
 }
 
-bool CaptureSink::write(const Item &item)
+// Each packet is settled at once, as the capture file flushes every packet.
+void CaptureSink::write(const Item &item, const FileThreadBase::Settle &settle)
+{
+    settle(writePacket(item));
+}
+
+bool CaptureSink::writePacket(const Item &item)
 {
     m_file.setPlace(item.place);
     m_path = pathIn(item);

@@ -36,12 +36,14 @@ public:
     static QString pathIn(const Item &item);
     static const LossEpisode::Wording &wording();
 
-    bool write(const Item &item);
-    void endRun() { m_file.close(); }
+    void write(const Item &item, const FileThreadBase::Settle &settle);
+    void endRun(const FileThreadBase::Settle &) { m_file.close(); }
     QString fileName() const { return m_path; }
     QString error() const { return m_file.reason(); }
 
 private:
+    bool writePacket(const Item &item);
+
     CaptureFile m_file {QString()};
     QString m_path; // of the item being written
 };

@@ -3,6 +3,7 @@
 
 #include <QDir>
 
+#include <algorithm>
 #include <utility>
 
 namespace {
@@ -33,15 +34,21 @@ bool DailyLogFile::append(const QString &text, const QDate &day)
     return appendUtf8(text.toUtf8(), day);
 }
 
-// A failed open or write loses the entry; the next entry opens the file again.
 bool DailyLogFile::appendUtf8(const QByteArray &utf8, const QDate &day)
+{
+    return appendEntries(utf8, {utf8.size()}, day).front();
+}
+
+// A failed open loses the entries; the next append opens the file again.
+std::vector<bool> DailyLogFile::appendEntries(const QByteArray &utf8, const std::vector<int> &ends,
+                                              const QDate &day)
 {
     if ((!m_file.isOpen() || day != m_fileDay) && !open(day)) {
         m_error = m_file.errorString();
-        return false;
+        return std::vector<bool>(ends.size(), false);
     }
-    const bool written = writeEntry(utf8);
-    if (!written || m_runs == 0)
+    std::vector<bool> written = writeEntries(utf8, ends);
+    if (m_runs == 0 || std::find(written.begin(), written.end(), false) != written.end())
         m_file.close();
     return written;
 }
@@ -56,31 +63,40 @@ bool DailyLogFile::open(const QDate &day)
                        | QIODevice::Unbuffered);
 }
 
-// The entry goes in with one write; should that stop part-way, as on a full disk, the file is
-// cut back to where the entry began: what it holds less what of the entry went in. That is asked
-// only then, not before every entry: the question is one more system call an entry.
-bool DailyLogFile::writeEntry(const QByteArray &bytes)
+// The entries go in with one write; should that stop part-way, as on a full disk, the entry it
+// stopped in is cut back out of the file (what the file holds less what of the entry went in)
+// and the writes go on from the next entry. The size is asked only then, not before every
+// write: the question is one more system call.
+std::vector<bool> DailyLogFile::writeEntries(const QByteArray &bytes, const std::vector<int> &ends)
 {
+    std::vector<bool> written(ends.size(), true);
     for (qint64 done = 0; done < bytes.size();) {
-        const qint64 written = m_file.write(bytes.constData() + done, bytes.size() - done);
-        if (written <= 0) {
-            m_error = m_file.errorString();
-            m_file.resize(m_file.size() - bytesInFile(bytes.left(static_cast<int>(done))));
-            return false;
+        const qint64 taken = m_file.write(bytes.constData() + done, bytes.size() - done);
+        if (taken > 0) {
+            done += taken;
+            continue;
         }
-        done += written;
+        m_error = m_file.errorString();
+        const auto entry = std::upper_bound(ends.begin(), ends.end(), done) - ends.begin();
+        const qint64 begin = entry > 0 ? ends[entry - 1] : 0;
+        cutBack(bytes.constData() + begin, done - begin);
+        written[entry] = false;
+        done = ends[entry];
     }
-    return true;
+    return written;
 }
 
 // A file in text mode on Windows takes each line feed as two bytes.
-qint64 DailyLogFile::bytesInFile(const QByteArray &written) const
+void DailyLogFile::cutBack(const char *written, qint64 length)
 {
+    qint64 inFile = length;
 #ifdef Q_OS_WIN
     if (m_file.openMode() & QIODevice::Text)
-        return written.size() + written.count('\n');
+        inFile += std::count(written, written + length, '\n');
+#else
+    Q_UNUSED(written)
 #endif
-    return written.size();
+    m_file.resize(m_file.size() - inFile);
 }
 
 // The cached folder is rebuilt from its source only when it is missing and cannot be made

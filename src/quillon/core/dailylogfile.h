@@ -5,11 +5,12 @@
 #include <QString>
 
 #include <functional>
+#include <vector>
 
 // The daily log file: one "yyyyMMdd.log" per day in a cached folder, appended to one entry, or
 // one run of entries that come together, at a time and closed in between, so that it can be read,
 // moved or deleted meanwhile. An entry is in the file whole or not at all: one that fails part-way
-// is cut off again. Used by one thread at a time.
+// is cut off again, and the entries after it are still tried. Used by one thread at a time.
 class DailyLogFile
 {
 public:
@@ -37,6 +38,11 @@ public:
     bool append(const QString &text, const QDate &day);
     // The same for an entry given as its UTF-8 text.
     bool appendUtf8(const QByteArray &utf8, const QDate &day);
+    // Entries of one day given as their UTF-8 texts end to end, entry i ending at ends[i], with
+    // as few writes as the system allows. Says for each entry whether it is in the file; error()
+    // says why the last one that is not failed.
+    std::vector<bool> appendEntries(const QByteArray &utf8, const std::vector<int> &ends,
+                                    const QDate &day);
     // The folder, the native separator and the day's file name; makes the folder when missing.
     QString path(const QDate &day);
     // The same in a given folder, made or not.
@@ -48,8 +54,8 @@ public:
 
 private:
     bool open(const QDate &day);
-    bool writeEntry(const QByteArray &bytes);
-    qint64 bytesInFile(const QByteArray &written) const;
+    std::vector<bool> writeEntries(const QByteArray &bytes, const std::vector<int> &ends);
+    void cutBack(const char *written, qint64 length);
 
     FolderSource m_folderSource;
     QString m_folder; // cached; rebuilt only when empty, or missing and not to be made again

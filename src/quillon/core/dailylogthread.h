@@ -7,9 +7,11 @@
 #include <QDate>
 
 #include <optional>
+#include <vector>
 
 // The daily file as its own thread writes it: the log's entries, each in the file of its day
-// in the folder it was made for. The entries of one pass go in through one open of the file.
+// in the folder it was made for. The entries of one pass go in through one open of the file,
+// and those for the same file with as few writes as their texts' size allows.
 class DailyLogSink
 {
 public:
@@ -30,13 +32,18 @@ public:
     static QString pathIn(const Item &item) { return DailyLogFile::pathIn(item.folder, item.day); }
     static const LossEpisode::Wording &wording() { return LossEpisode::dailyLog; }
 
-    bool write(const Item &item);
-    void endRun() { m_run.reset(); }
+    void write(const Item &item, const FileThreadBase::Settle &settle);
+    void endRun(const FileThreadBase::Settle &settle);
     QString fileName() const { return m_file.fileName(); }
     QString error() const { return m_file.error(); }
 
 private:
-    QString m_folder; // of the entry being written
+    void writeHeld(const FileThreadBase::Settle &settle);
+
+    QString m_folder; // of the entries held
+    QDate m_day; // of the entries held
+    QByteArray m_held; // their texts, end to end
+    std::vector<int> m_heldEnds; // where each ends in m_held
     DailyLogFile m_file;
     std::optional<DailyLogFile::Run> m_run; // while a pass lasts
 };

@@ -26,8 +26,8 @@ void senderFrom(const sockaddr_storage &from, QHostAddress &address, quint16 &po
         std::memcpy(&bytes, &in6.sin6_addr, sizeof bytes);
         address.setAddress(bytes);
         if (in6.sin6_scope_id)
-            address.setScopeId(QNetworkInterface::interfaceNameFromIndex(
-                static_cast<int>(in6.sin6_scope_id)));
+            address.setScopeId(
+                QNetworkInterface::interfaceNameFromIndex(static_cast<int>(in6.sin6_scope_id)));
         port = ntohs(in6.sin6_port);
     } else if (from.ss_family == AF_INET) {
         const auto &in4 = reinterpret_cast<const sockaddr_in &>(from);

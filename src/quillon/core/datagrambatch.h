@@ -18,8 +18,7 @@ public:
     explicit DatagramBatch(int descriptor);
     Q_DISABLE_COPY_MOVE(DatagramBatch)
 
-    enum class Outcome
-    {
+    enum class Outcome {
         Taken, // runLength datagrams were appended: more may wait
         Drained, // fewer were appended, and nothing waits
         Failed, // the call failed; what was taken before it was appended

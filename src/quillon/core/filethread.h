@@ -11,6 +11,7 @@
 #include <QWaitCondition>
 
 #include <deque>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <utility>
@@ -27,6 +28,8 @@ public:
         qint64 bytes; // the memory the waiting items hold
         int entries;
     };
+    // A sink's word on the oldest item it has not yet settled: written, or lost.
+    using Settle = std::function<void(bool written)>;
 
 signals:
     void message(const QString &text);
@@ -56,8 +59,10 @@ protected:
 // A Sink, made by the thread, names its Item and answers, for an item: cost (memory held), isNotice
 // (one of the writer's own messages: never counted, never turned away), isDump (counted in
 // dumpsLost) and pathIn (where it would go, asked on the owner's thread). On the thread: write
-// (false when lost; fileName and error then say where and why) and endRun (after each pass over
-// what waited). Its wording names the file and the items in the loss messages.
+// (an item, at once or held back to go with later ones) and endRun (after each pass over what
+// waited); both settle items, oldest first, and each item is settled by the end of its pass
+// (fileName and error then say where and why one was lost). Its wording names the file and the
+// items in the loss messages.
 template <class Sink> class FileThread : public FileThreadBase
 {
 public:
@@ -163,21 +168,30 @@ private:
     void writeAll(const std::deque<Waiting> &batch)
     {
         Report report;
+        std::deque<const Waiting *> unsettled;
+        const Settle settle = [&](bool written) {
+            settled(*unsettled.front(), written, report);
+            unsettled.pop_front();
+        };
         for (const Waiting &waiting : batch) {
-            const bool written = m_sink.write(waiting.item);
-            const QMutexLocker locker(&m_mutex);
-            m_queuedBytes -= waiting.cost; // the bound holds until an item is done with
-            if (Sink::isNotice(waiting.item))
-                continue;
-            if (!written) {
-                lose(waiting.item, waiting.sequence, m_sink.fileName(), m_sink.error(), report);
-            } else if (const std::optional<quint64> lost = m_loss.written(waiting.sequence)) {
-                report.messages << LossEpisode::closingText(Sink::wording(), m_sink.fileName(),
-                                                            *lost);
-            }
+            unsettled.push_back(&waiting);
+            m_sink.write(waiting.item, settle);
         }
-        m_sink.endRun();
+        m_sink.endRun(settle);
         tell(report);
+    }
+
+    void settled(const Waiting &waiting, bool written, Report &report)
+    {
+        const QMutexLocker locker(&m_mutex);
+        m_queuedBytes -= waiting.cost; // the bound holds until an item is done with
+        if (Sink::isNotice(waiting.item))
+            return;
+        if (!written) {
+            lose(waiting.item, waiting.sequence, m_sink.fileName(), m_sink.error(), report);
+        } else if (const std::optional<quint64> lost = m_loss.written(waiting.sequence)) {
+            report.messages << LossEpisode::closingText(Sink::wording(), m_sink.fileName(), *lost);
+        }
     }
 
     const Bound m_bound;

@@ -107,14 +107,25 @@ QString LogEntry::payload() const
 // anything else goes through the decoding that the payload row shows.
 QByteArray LogEntry::fileText() const
 {
-    QByteArray text = m_lead.toUtf8();
-    if (!m_isDump)
-        return text + "\n\n";
+    QByteArray text;
+    appendFileText(text);
+    return text;
+}
+
+// Room is made for the whole entry at once, and grows by doubling when entries pile up.
+void LogEntry::appendFileText(QByteArray &text) const
+{
+    text += m_lead.toUtf8();
+    if (!m_isDump) {
+        text += "\n\n";
+        return;
+    }
     const bool ascii = isAscii(m_bytes);
-    text.reserve(text.size() + hexWidth * m_bytes.size() + 2 + (ascii ? m_bytes.size() : 0));
+    const int needed = text.size() + hexWidth * m_bytes.size() + 2 + (ascii ? m_bytes.size() : 0);
+    if (text.capacity() < needed)
+        text.reserve(std::max(needed, 2 * text.capacity()));
     appendDumpText(text, m_bytes.constData(), static_cast<quint32>(m_bytes.size()));
     text += ascii ? m_bytes : payload().toUtf8();
-    return text;
 }
 
 qint64 LogEntry::memoryCost() const

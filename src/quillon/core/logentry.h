@@ -27,6 +27,8 @@ public:
     // What the daily file gets, as UTF-8: a message and an empty line, or a dump's header and
     // payload.
     QByteArray fileText() const;
+    // The same, appended to the texts of the entries before it.
+    void appendFileText(QByteArray &text) const;
 
     // Roughly the memory the entry holds: its lead, its bytes and their bookkeeping.
     qint64 memoryCost() const;
