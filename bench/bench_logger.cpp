@@ -9,6 +9,7 @@
 
 #include "bytecounter.h"
 #include "codec.h"
+#include "dailylogthread.h"
 #include "entrydelegate.h"
 #include "frametips.h"
 #include "logentryitem.h"
@@ -31,6 +32,7 @@
 #include <cstdio>
 #include <ctime>
 #include <functional>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -319,8 +321,9 @@ struct LoneRow
 };
 
 // Each piece of what an entry costs on its way, in us of this thread's processor time: made, its
-// text handed to the daily file, its tool tip, the counter, its row made and first shown or shown
-// again, and the whole of Logger::output in a flood. A dump's size in bytes heads each column.
+// text for the daily file and the file thread's write of it, its tool tip, the counter, its row
+// made and first shown or shown again, and the whole of Logger::output in a flood. A dump's size in
+// bytes heads each column.
 void reportPieces(Pane &pane)
 {
     constexpr int sizes[] = {64, 1400, 65507};
@@ -363,6 +366,40 @@ void reportPieces(Pane &pane)
     };
     row("file text (file thread): rendered as text, then as UTF-8", fileText(true));
     row("file text (file thread): as it is written", fileText(false));
+    QTemporaryDir scratch;
+    const QDate today = QDate::currentDate();
+    // A pass of the file thread over 100 waiting entries, per entry, with the file open throughout.
+    const auto filePass = [&](bool together) {
+        return [&, together](const QByteArray &bytes) {
+            constexpr int pass = 100;
+            const int entries = std::max(pass, count * 64 / bytes.size());
+            std::vector<DailyLogSink::Item> items;
+            for (int i = 0; i < pass; ++i)
+                items.push_back({entryOf(bytes, i), today, scratch.path(), false});
+            DailyLogSink sink;
+            DailyLogFile alone([&scratch] { return scratch.path(); });
+            std::optional<DailyLogFile::Run> run;
+            const FileThreadBase::Settle settle = [](bool) {};
+            const double us = pieceUs(entries, [&](int i) {
+                const DailyLogSink::Item &item = items[static_cast<size_t>(i % pass)];
+                if (together) {
+                    sink.write(item, settle);
+                } else {
+                    if (!run)
+                        run.emplace(alone);
+                    alone.appendUtf8(item.entry.fileText(), item.day);
+                }
+                if (i % pass == pass - 1 || i == entries - 1) {
+                    sink.endRun(settle);
+                    run.reset();
+                }
+            });
+            QFile::remove(DailyLogFile::pathIn(scratch.path(), today));
+            return us;
+        };
+    };
+    row("daily file, a pass of 100 (file thread): a write each", filePass(false));
+    row("daily file, a pass of 100 (file thread): as it is written", filePass(true));
     row("frame tool tip (UDP)", [](const QByteArray &bytes) {
         FrameTips tips;
         WireTraffic traffic;
