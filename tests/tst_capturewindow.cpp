@@ -154,6 +154,8 @@ private slots:
 
     void filesButtonShowsAndSwitches();
     void filesButtonGivesWay();
+    void filesButtonShowsWhatFits_data();
+    void filesButtonShowsWhatFits();
 
 private:
     QString folderPath() const { return settingsDir() + QStringLiteral("/captures"); }
@@ -555,6 +557,38 @@ void TestCaptureWindow::filesButtonGivesWay()
     QTRY_VERIFY(button->width() < button->sizeHint().width());
     QCOMPARE(m_page->width(), width);
     QVERIFY(button->width() >= button->fontMetrics().horizontalAdvance(QStringLiteral("○○")));
+}
+
+void TestCaptureWindow::filesButtonShowsWhatFits_data()
+{
+    QTest::addColumn<int>("spare"); // pixels beyond the words' own width
+    QTest::addColumn<bool>("words");
+
+    QTest::newRow("room to spare") << 20 << true;
+    QTest::newRow("just the words' room") << 0 << true;
+    QTest::newRow("a pixel short") << -1 << false;
+    QTest::newRow("far too narrow") << -40 << false;
+}
+
+// Squeezed, the button keeps its words as long as they fit, and only then shows its marks alone.
+void TestCaptureWindow::filesButtonShowsWhatFits()
+{
+    QFETCH(int, spare);
+    QFETCH(bool, words);
+    LogFilesButton *button = m_page->filesButton();
+    const QFontMetrics metrics = button->fontMetrics();
+    const int frame = button->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, button);
+    const int wordsWidth = metrics.horizontalAdvance(button->text())
+        + metrics.horizontalAdvance(QLatin1Char(' ')) + 2 * frame;
+    button->setFixedWidth(wordsWidth + spare);
+
+    QString marks; // the text's own, in its order
+    for (const QChar c : button->text()) {
+        if (c == QChar(0x25CF) || c == QChar(0x25CB))
+            marks += c;
+    }
+    QCOMPARE(marks.size(), 2);
+    QCOMPARE(button->shownText(), words ? button->text() : marks);
 }
 
 QTEST_MAIN(TestCaptureWindow)

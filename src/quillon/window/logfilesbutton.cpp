@@ -72,11 +72,19 @@ void LogFilesButton::paintEvent(QPaintEvent *)
     initStyleOption(&option);
     if (width() < sizeHint().width()) {
         option.features &= ~QStyleOptionToolButton::HasMenu;
-        const QFontMetrics metrics = fontMetrics();
-        if (width() < metrics.horizontalAdvance(text()) + 2 * metrics.averageCharWidth())
-            option.text = marks();
+        option.text = shownText();
     }
     painter.drawComplexControl(QStyle::CC_ToolButton, option);
+}
+
+// The words need their width inside the frame, and half a space on either side.
+QString LogFilesButton::shownText() const
+{
+    const QFontMetrics metrics = fontMetrics();
+    const int frame = style()->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, this);
+    const int words
+        = metrics.horizontalAdvance(text()) + metrics.horizontalAdvance(QLatin1Char(' '));
+    return width() >= words + 2 * frame ? text() : marks();
 }
 
 bool LogFilesButton::event(QEvent *event)

@@ -32,6 +32,8 @@ public:
     QSize sizeHint() const override;
     // It gives way to the counters beside it: growing numbers never widen the window.
     QSize minimumSizeHint() const override;
+    // What it shows at its width: its words, or its two marks alone where the words do not fit.
+    QString shownText() const;
 
 protected:
     // The paths are those of the day the tip is shown.
