@@ -103,8 +103,6 @@ QString LogEntry::payload() const
     return QString::fromUtf8(m_bytes.constData(), m_bytes.size());
 }
 
-// Bytes below 0x80 are their own UTF-8, so a payload of them goes to the file as it came;
-// anything else goes through the decoding that the payload row shows.
 QByteArray LogEntry::fileText() const
 {
     QByteArray text;
@@ -112,7 +110,9 @@ QByteArray LogEntry::fileText() const
     return text;
 }
 
-// Room is made for the whole entry at once, and grows by doubling when entries pile up.
+// Bytes below 0x80 are their own UTF-8, so a payload of them goes to the file as it came;
+// anything else goes through the decoding that the payload row shows. Room is made for the
+// whole entry at once, and grows by doubling when entries pile up.
 void LogEntry::appendFileText(QByteArray &text) const
 {
     text += m_lead.toUtf8();
