@@ -160,6 +160,25 @@ void TestDissector::fields_data()
         << QStringList(frameFields + QStringList {QStringLiteral("orvane.cut_short")}) << frames
         << QStringList {callRow + QLatin1Char('|'),
                         replyRow + QLatin1Char('|') + hex(callFrame.left(6))};
+
+    // Hundreds of frames in one packet stay one level deep and are summed up past a few.
+    const int many = 600;
+    const QStringList shownNotes
+        = QVector<QString>(8, QStringLiteral("channel 23, length 28, call player.pause")).toList();
+    const QStringList manyRows {QVector<QString>(many, QStringLiteral("23")).toList().join(',')
+                                + QLatin1Char('|') + shownNotes.join(QLatin1String("; "))
+                                + QStringLiteral("; and %1 more").arg(many - shownNotes.size())};
+    const QStringList manyFields {QStringLiteral("orvane.channel"), QStringLiteral("_ws.col.Info")};
+    QTest::newRow("hundreds of frames in a datagram")
+        << Packets {datagram(workbench, deviceUdp, callFrame.repeated(many))} << manyFields
+        << frames << manyRows;
+    QTest::newRow("hundreds of frames in a segment")
+        << Packets {sent(prefixed(callFrame).repeated(many))} << manyFields << frames << manyRows;
+    QTest::newRow("controls in a converter's answer are escaped in the summary")
+        << Packets {datagram(converter, converterSocket,
+                             "{\"ack\":\"n2c\x1b[2J\x07\xc2\x9b\xe2\x80\xae.info\"}")}
+        << QStringList {QStringLiteral("_ws.col.Info")} << QStringLiteral("orvane")
+        << QStringList {QStringLiteral("ack n2c\\u001B[2J\\u0007\\u009B\\u202E.info")};
 }
 
 void TestDissector::fields()

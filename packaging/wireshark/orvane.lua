@@ -17,6 +17,11 @@ local probe_opcode = 0xCE
 local answer_opcode = 0xEF
 local device_ports = { 10061, 10071, 10081, 10091 } -- the workbench's port choices
 local converter_port = 12166
+-- Every hand-off to the JSON dissector is a layer of the packet, and Wireshark stops a packet
+-- at gui.max_tree_depth (500) layers: a packet of hundreds of frames shows the payloads past
+-- this many as bytes.
+local json_per_packet = 64
+local notes_shown = 8 -- in the Info column; the rest are counted
 
 local f = {
     prefix = ProtoField.uint16("orvane.prefix", "Length prefix", base.DEC),
@@ -57,23 +62,52 @@ local function json_text(range)
     return nil
 end
 
+-- Text from the wire as the summary line shows it: control characters, C1 controls and
+-- invisible format characters (bidirectional overrides among them) are escaped instead of
+-- acting on a terminal, and a backslash is doubled.
+local named_escapes = { ["\\"] = "\\\\", ["\n"] = "\\n", ["\r"] = "\\r", ["\t"] = "\\t" }
+
+local function escaped_byte(byte)
+    return named_escapes[byte] or string.format("\\u%04X", byte:byte())
+end
+
+local function escaped_utf8(sequence)
+    local b1, b2, b3 = sequence:byte(1, 3)
+    local code = b3 and ((b1 % 16) * 4096 + (b2 % 64) * 64 + b3 % 64) or ((b1 % 32) * 64 + b2 % 64)
+    return string.format("\\u%04X", code)
+end
+
+local function visible(text)
+    text = text:gsub("[%z\1-\31\\\127]", escaped_byte)
+    text = text:gsub("\194[\128-\159\173]", escaped_utf8) -- C1 controls, soft hyphen
+    text = text:gsub("\216\156", escaped_utf8) -- Arabic letter mark
+    text = text:gsub("\226\128[\139-\143\168-\174]", escaped_utf8) -- marks, separators, embeddings
+    text = text:gsub("\226\129[\160-\175]", escaped_utf8) -- joiners, isolates
+    text = text:gsub("\239\187\191", escaped_utf8) -- byte order mark
+    return text
+end
+
 -- "call player.pause" or "ack n2c.info" for a JSON call or answer, else nil.
 local function call_name(text)
     local call = text:match('"call"%s*:%s*"([^"]*)"')
     if call then
-        return "call " .. call
+        return "call " .. visible(call)
     end
     local ack = text:match('"ack"%s*:%s*"([^"]*)"')
-    return ack and "ack " .. ack
+    return ack and "ack " .. visible(ack)
 end
 
 local function json_note(text)
     return call_name(text) or "JSON"
 end
 
+-- JSON hand-offs left for the packet being dissected.
+local json_left = 0
+
 local function hand_to_json(range, pinfo, tree)
     local text = json_text(range)
-    if text then
+    if text and json_left > 0 then
+        json_left = json_left - 1
         json:call(range:tvb(), pinfo, tree)
     end
     return text
@@ -94,6 +128,14 @@ local notes = {}
 
 local function add_note(text)
     notes[#notes + 1] = text
+end
+
+local function info_text()
+    if #notes <= notes_shown then
+        return table.concat(notes, "; ")
+    end
+    return table.concat(notes, "; ", 1, notes_shown)
+        .. string.format("; and %d more", #notes - notes_shown)
 end
 
 -- One whole frame in range: its fields, the payload through the JSON dissector, the check.
@@ -261,6 +303,7 @@ function orvane.dissector(tvb, pinfo, tree)
         return 0
     end
     notes = {}
+    json_left = json_per_packet
     local consumed = tvb:len()
     if pinfo.port_type == 2 then -- TCP
         consumed = dissect_stream(tvb, pinfo, tree)
@@ -269,7 +312,7 @@ function orvane.dissector(tvb, pinfo, tree)
     end
     if #notes > 0 then
         pinfo.cols.protocol = "ORVANE"
-        pinfo.cols.info = table.concat(notes, "; ")
+        pinfo.cols.info = info_text()
     end
     return consumed
 end
