@@ -2,11 +2,24 @@
 
 #include "loopbackpeer.h"
 
+#include <QRandomGenerator>
 #include <QTcpSocket>
 
 namespace {
 const QHostAddress loopback(QHostAddress::LocalHost);
 constexpr int acceptWait = 10000; // milliseconds
+// A UDP channel binds its remote port, and the port after it when that is taken (by the peer,
+// on this machine). The peer's ports are even ones above the system's ephemeral range, so the
+// port after is never one the system hands a socket that sends unbound, and no other peer's.
+constexpr int peerPortsFrom = 61000;
+constexpr int peerPortsTo = 65534;
+constexpr int peerPortTries = 200;
+
+bool bindsExclusively(const QHostAddress &address, quint16 port)
+{
+    QUdpSocket probe;
+    return probe.bind(address, port, QAbstractSocket::DontShareAddress);
+}
 } // namespace
 
 TcpPeer::TcpPeer()
@@ -54,7 +67,17 @@ UdpPeer::UdpPeer()
 
 bool UdpPeer::bind(quint16 port)
 {
-    return socket.bind(loopback, port, QAbstractSocket::DontShareAddress);
+    if (port != 0)
+        return socket.bind(loopback, port, QAbstractSocket::DontShareAddress);
+    for (int i = 0; i < peerPortTries; ++i) {
+        const auto even = static_cast<quint16>(
+            QRandomGenerator::global()->bounded(peerPortsFrom / 2, peerPortsTo / 2) * 2);
+        if (!bindsExclusively(QHostAddress::Any, even + 1))
+            continue;
+        if (socket.bind(loopback, even, QAbstractSocket::DontShareAddress))
+            return true;
+    }
+    return false;
 }
 
 QList<QByteArray> UdpPeer::payloads() const

@@ -35,6 +35,7 @@ class UdpPeer : public QObject
 public:
     UdpPeer();
 
+    // On port, or without one on a port whose next one a channel plugged to it can bind.
     bool bind(quint16 port = 0);
     quint16 port() const { return socket.localPort(); }
     QList<QByteArray> payloads() const;
