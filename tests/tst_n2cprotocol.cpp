@@ -31,6 +31,8 @@ private slots:
     void setRequest();
     void oneLineText_data();
     void oneLineText();
+    void readOneLineText_data();
+    void readOneLineText();
 };
 
 void TestN2CProtocol::readAnswer_data()
@@ -277,6 +279,41 @@ void TestN2CProtocol::oneLineText()
     QFETCH(QString, line);
 
     QCOMPARE(N2CProtocol::oneLineText(text), line);
+    QString back;
+    QVERIFY(::readOneLineText(line, back));
+    QCOMPARE(back, text);
+}
+
+void TestN2CProtocol::readOneLineText_data()
+{
+    QTest::addColumn<QString>("line");
+    QTest::addColumn<bool>("readable");
+    QTest::addColumn<QString>("text");
+
+    QTest::newRow("an escape of a plain letter") << R"(\u0041\U0001F600)" << true << "A\U0001F600";
+    QTest::newRow("a pair of escaped surrogates")
+        << R"(\uD83D\uDE00)" << true << QString::fromUtf16(u"\xd83d\xde00");
+    QTest::newRow("lower-case hex") << R"(\u202e)" << true << QString::fromUtf16(u"\x202e");
+    QTest::newRow("a backslash at the end") << R"(a\)" << false << "";
+    QTest::newRow("a letter no escape has") << R"(C:\dir)" << false << "";
+    QTest::newRow("too few digits") << R"(\u41)" << false << "";
+    QTest::newRow("not hex") << R"(\u00G1)" << false << "";
+    QTest::newRow("a sign before the digits") << R"(\u+041)" << false << "";
+    QTest::newRow("beyond the last code point") << R"(\U00110000)" << false << "";
+}
+
+// What a person may write in place of oneLineText: any escape it could write reads, and a
+// backslash that starts none is refused.
+void TestN2CProtocol::readOneLineText()
+{
+    QFETCH(QString, line);
+    QFETCH(bool, readable);
+    QFETCH(QString, text);
+
+    QString back;
+    QCOMPARE(::readOneLineText(line, back), readable);
+    if (readable)
+        QCOMPARE(back, text);
 }
 
 QTEST_GUILESS_MAIN(TestN2CProtocol)

@@ -2,7 +2,9 @@
 // on the peer host, and for a whole site one behind the second card and one behind a router.
 #include "cliprocess.h"
 #include "converterpeer.h"
+#include "visibletext.h"
 
+#include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QTemporaryDir>
@@ -33,9 +35,93 @@ QList<QByteArray> requests(const Converter &converter)
     return got;
 }
 
+int setCount(const Converter &converter)
+{
+    int sets = 0;
+    for (const QByteArray &request : requests(converter))
+        sets += request.contains("\"n2c.set\"") ? 1 : 0;
+    return sets;
+}
+
 bool started(const Converter &converter)
 {
     return QTest::qWaitFor([&converter] { return converter.ready(); });
+}
+
+// The simulated converter's options that make its record hold these keys: each --field value a
+// JSON text in ASCII alone, whatever characters the value has.
+QStringList fieldOptions(const QJsonObject &record)
+{
+    QStringList options;
+    for (auto key = record.begin(); key != record.end(); ++key) {
+        QString json = QString::fromUtf8(
+            QJsonDocument(QJsonArray {key.value()}).toJson(QJsonDocument::Compact));
+        QString ascii;
+        for (const QChar unit : json.mid(1, json.size() - 2)) {
+            ascii += unit.unicode() < 0x20 || unit.unicode() > 0x7e
+                ? QString::asprintf("\\u%04x", unit.unicode())
+                : QString(unit);
+        }
+        options << "--field" << key.key() + '=' + ascii;
+    }
+    return options;
+}
+
+// What in a program's output would act on a terminal instead of showing (line ends apart), or
+// is not UTF-8; empty when nothing.
+QString actingText(const QByteArray &output)
+{
+    const QString text = QString::fromUtf8(output);
+    if (text.toUtf8() != output)
+        return "bytes that are not UTF-8";
+    for (int i = 0; i < text.size(); ++i) {
+        const uint code
+            = text.at(i).isHighSurrogate() && i + 1 < text.size() && text.at(i + 1).isLowSurrogate()
+            ? QChar::surrogateToUcs4(text.at(i), text.at(i + 1))
+            : text.at(i).unicode();
+        if (code != '\n' && actsUnseen(code))
+            return QString::asprintf("U+%04X at %d", code, i);
+        i += QChar::requiresSurrogates(code) ? 1 : 0;
+    }
+    return {};
+}
+
+// Neither standard output nor standard error of a run holds what would act on a terminal.
+bool showsNothingActing(const CliRun &run)
+{
+    const QString out = actingText(run.out);
+    const QString err = actingText(run.err);
+    if (out.isEmpty() && err.isEmpty())
+        return true;
+    qWarning("acting text: %s in standard output, %s in standard error", qPrintable(out),
+             qPrintable(err));
+    return false;
+}
+
+// The fields of one CSV line as a spreadsheet reads them, its quotes taken off.
+QStringList csvFields(const QString &line)
+{
+    QStringList fields {QString()};
+    bool quoted = false;
+    for (int i = 0; i < line.size(); ++i) {
+        if (line.at(i) == '"' && quoted && line.mid(i + 1, 1) == "\"")
+            fields.last() += line.at(++i);
+        else if (line.at(i) == '"')
+            quoted = !quoted;
+        else if (line.at(i) == ',' && !quoted)
+            fields << QString();
+        else
+            fields.last() += line.at(i);
+    }
+    return fields;
+}
+
+QString writeFile(const QTemporaryDir &folder, const QByteArray &bytes)
+{
+    QFile file(folder.filePath("site.csv"));
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size())
+        return {};
+    return file.fileName();
 }
 
 } // namespace
@@ -51,8 +137,13 @@ private slots:
     void commandsAndTheirAcknowledgements_data();
     void commandsAndTheirAcknowledgements();
     void unknownAddress();
+    void refusedFiles_data();
+    void refusedFiles();
     void siteByCsv();
     void sameUuidAtTwoAddresses();
+    void hostileAnswersReadBack_data();
+    void hostileAnswersReadBack();
+    void deviceTextOnEveryStream();
 };
 
 void TestOrvaneConfigCli::badUsage_data()
@@ -209,6 +300,62 @@ void TestOrvaneConfigCli::unknownAddress()
     QCOMPARE(requests(converter).count(setRequest(9600, "OvTcp485")), 0);
 }
 
+void TestOrvaneConfigCli::refusedFiles_data()
+{
+    QTest::addColumn<QByteArray>("rows"); // below the header, the first naming the converter
+    QTest::addColumn<QString>("error");
+
+    const QByteArray first = "00-11-22-33-44-55,,,4800,\n";
+    QTest::newRow("NUL byte") << first + QByteArray("x\0y,,,,\nz,,,,\n", 14)
+                              << "line 3: control character U+0000";
+    QTest::newRow("escape byte") << first + "x\x1b[2Jy,,,,\n"
+                                 << "line 3: control character U+001B";
+    QTest::newRow("C1 character") << first + "\n\"x\xc2\x9b\",,,,\n"
+                                  << "line 4: control character U+009B";
+    QTest::newRow("invalid UTF-8 in a uuid") << first + "x\xff\xfey,,,,\n"
+                                             << "line 3: not UTF-8";
+    QTest::newRow("quote left open at the end") << first + "y,,,,\n\"x,,,,\n"
+                                                << "line 4: a quote is not closed";
+    QTest::newRow("one converter on two rows")
+        << first + "y,,,,\n00-11-22-33-44-55,,,19200,\n"
+        << "lines 2 and 4 name the same converter, 00-11-22-33-44-55";
+    QTest::newRow("with its ip and without") << first + "00-11-22-33-44-55,198.51.100.2,,9600,\n"
+                                             << "lines 2 and 3 name the same converter";
+    QTest::newRow("at one ip twice") << QByteArray("00-11-22-33-44-55,198.51.100.2,,4800,\n"
+                                                   "\"00-11-22-33-44-55\",198.51.100.2,,9600,\n")
+                                     << "lines 2 and 3 name the same converter";
+    QTest::newRow("spelt another way")
+        << first + "'00-11-22-33-44-5\\u0035,,,9600,\n"
+        << "lines 2 and 3 name the same converter, 00-11-22-33-44-55";
+}
+
+// A file that cannot be read whole, or that names a converter twice, ends with status 2 and its
+// line before anything is sent: the converter its first row names gets nothing, not even the
+// search.
+void TestOrvaneConfigCli::refusedFiles()
+{
+    QFETCH(QByteArray, rows);
+    QFETCH(QString, error);
+
+    if (!hasPeerHost())
+        QSKIP(isolatedOnly);
+    Converter converter({});
+    QVERIFY(started(converter));
+    QTemporaryDir folder;
+    const QString file = writeFile(folder, "uuid,ip,version,baud,mode\n" + rows);
+    const CliRun apply = runCli(program, {"apply", file, "--restart-delay", "0", "--wait", wait});
+    QCOMPARE(apply.status, 2);
+    QVERIFY2(apply.errorLine().startsWith("orvaneconfig-cli: " + file + ": " + error),
+             qPrintable(apply.errorLine()));
+    QVERIFY(apply.out.isEmpty());
+
+    // The converter reads its datagrams in order: once a later query came, all apply sent had.
+    const CliRun show = runCli(program, {"show", nearAddress, "--wait", wait});
+    QCOMPARE(show.status, 0);
+    QTRY_VERIFY(!requests(converter).isEmpty());
+    QCOMPARE(requests(converter), QList<QByteArray> {R"({"call":"n2c.info"})"});
+}
+
 // A site in three lines: list it to CSV (the routed converter by --address), change one line,
 // apply. One converter changes, one stays, one routed one is found by its row's own address, one
 // row names a converter that is not there and one cannot be read.
@@ -232,7 +379,7 @@ void TestOrvaneConfigCli::siteByCsv()
     const int secondRow = rows.indexOf("second,203.0.113.2,1.5(V2.0),9600,OvTcp485");
     rows[secondRow] = "second,203.0.113.2,1.5(V2.0),19200,OvUdp485";
     rows << "absent,,,9600,"
-         << "near,,,7,";
+         << "spare,,,7,";
 
     QTemporaryDir folder;
     QFile file(folder.filePath("site.csv"));
@@ -253,7 +400,7 @@ void TestOrvaneConfigCli::siteByCsv()
     }
     QCOMPARE(results.value(QString("second@%1").arg(secondRow + 1)), "changed");
     QCOMPARE(results.value("absent@5"), "not found");
-    QCOMPARE(results.value("near@6"), "bad row");
+    QCOMPARE(results.value("spare@6"), "bad row");
     QCOMPARE(results.size(), 5);
     QCOMPARE(QStringList(results.values()).count("already so"), 2); // near and routed
 
@@ -285,6 +432,179 @@ void TestOrvaneConfigCli::sameUuidAtTwoAddresses()
         = runCli(program, {"set", secondAddress, "--baud", "4800", "--wait", wait});
     QCOMPARE(byAddress.status, 0);
     QTRY_VERIFY(requests(second).contains(setRequest(4800, "OvTcp485")));
+
+    // The list of both, applied: each row goes to the converter at its own ip.
+    QList<QByteArray> rows = runCli(program, {"list", "--wait", wait, "--csv"}).outLines();
+    QCOMPARE(rows.size(), 3);
+    for (int i = 1; i < rows.size(); ++i)
+        rows[i].replace(rows[i].lastIndexOf(",OvTcp485"), 9, ",Net485");
+    QTemporaryDir folder;
+    const CliRun apply = runCli(program,
+                                {"apply", writeFile(folder, rows.join('\n') + '\n'),
+                                 "--restart-delay", "0", "--wait", wait});
+    QVERIFY2(apply.status == 0, apply.err.constData());
+    QTRY_VERIFY(requests(near).contains(setRequest(9600, "Net485")));
+    QTRY_VERIFY(requests(second).contains(setRequest(4800, "Net485")));
+
+    // Without their ips the two rows are one converter twice.
+    const CliRun twice = runCli(
+        program, {"apply", writeFile(folder, "uuid,baud\ntwin,9600\ntwin,4800\n"), "--wait", wait});
+    QCOMPARE(twice.status, 2);
+    QVERIFY2(twice.errorLine().contains("lines 2 and 3 name the same converter, twin"),
+             qPrintable(twice.errorLine()));
+}
+
+void TestOrvaneConfigCli::hostileAnswersReadBack_data()
+{
+    // What the converters on the three hosts answer beside their defaults.
+    QTest::addColumn<QJsonObject>("near");
+    QTest::addColumn<QJsonObject>("second");
+    QTest::addColumn<QJsonObject>("routed");
+    QTest::addColumn<bool>("everyForm"); // or the CSV alone, for texts that act on no terminal
+
+    QTest::newRow("line breaks, quotes and commas that would forge rows")
+        << QJsonObject {{"uuid", "n\r\nsecond,,,4800,\r\n"}, {"romVersion", "V2\n\r0"}}
+        << QJsonObject {{"uuid", "second"}, {"romVersion", "a,\"b\"\n"}}
+        << QJsonObject {{"uuid", "r\",\"second\",,,4800,\"\n\"x"}} << true;
+    QTest::newRow("terminal controls, bidirectional overrides and backslashes")
+        << QJsonObject {{"uuid", "n\x1b[2J\a\r\x7f\u009b31m"},
+                        {"romVersion", "\x1b]0;title\a"},
+                        {"pluginName", "\u009b0m"}}
+        << QJsonObject {{"uuid", "s\u202e\u2066x\u2028y\\u0041\\"}, {"pluginName", "Net\u202e485"}}
+        << QJsonObject {{"uuid", QString::fromUtf8("r\0x\\\\n\t", 7)}, {"romVersion", "\\"}}
+        << true;
+    QTest::newRow("formula starts")
+        << QJsonObject {{"uuid", "=HYPERLINK(\"http://x\",\"y\")"}, {"appVersion", -1}}
+        << QJsonObject {{"uuid", "+1"}, {"pluginName", "@SUM(A1)"}}
+        << QJsonObject {{"uuid", "-2+3"}, {"pluginName", "=1"}} << false;
+    QTest::newRow("formula starts and apostrophes")
+        << QJsonObject {{"uuid", "@SUM(A1)"}, {"pluginName", "-x"}}
+        << QJsonObject {{"uuid", "'=1+1"}, {"pluginName", "'"}}
+        << QJsonObject {{"uuid", "''x"}, {"romVersion", "+"}} << false;
+}
+
+// Whatever a converter answers, list --csv writes it on one line of its own, in fields that no
+// spreadsheet runs as a formula, and apply reads it back to the same converter: each converter
+// gets its own n2c.set and nothing else. No form of list or apply writes a character that
+// would act on the terminal.
+void TestOrvaneConfigCli::hostileAnswersReadBack()
+{
+    QFETCH(QJsonObject, near);
+    QFETCH(QJsonObject, second);
+    QFETCH(QJsonObject, routed);
+    QFETCH(bool, everyForm);
+
+    if (!hasSecondCard() || !hasRoutedPeer())
+        QSKIP("runs in tools/isolated --cards 2 --routed");
+    Converter nearConverter(fieldOptions(near));
+    Converter secondConverter(fieldOptions(second), PeerHost::Second);
+    Converter routedConverter(fieldOptions(routed), PeerHost::Routed);
+    QVERIFY(started(nearConverter) && started(secondConverter) && started(routedConverter));
+    const QStringList uuids {near.value("uuid").toString(), second.value("uuid").toString(),
+                             routed.value("uuid").toString()};
+    const QStringList listed {"list", "--wait", wait, "--address", routedAddress};
+
+    for (const QString &form : everyForm ? QStringList {"--json", "--people"} : QStringList()) {
+        const CliRun list
+            = runCli(program, form == "--json" ? listed + QStringList {form} : listed);
+        QCOMPARE(list.status, 0);
+        QVERIFY(showsNothingActing(list));
+        QCOMPARE(list.outLines().size(), 3);
+        if (form == "--json") {
+            QStringList uuidsListed;
+            for (const QByteArray &line : list.outLines())
+                uuidsListed << QJsonDocument::fromJson(line).object().value("uuid").toString();
+            QCOMPARE(QSet<QString>(uuidsListed.begin(), uuidsListed.end()),
+                     QSet<QString>(uuids.begin(), uuids.end()));
+        }
+    }
+
+    const CliRun list = runCli(program, listed + QStringList {"--csv"});
+    QCOMPARE(list.status, 0);
+    QVERIFY(showsNothingActing(list));
+    QList<QByteArray> rows = list.outLines();
+    QCOMPARE(rows.size(), 4);
+    for (QByteArray &row : rows) {
+        for (const QString &field : csvFields(QString::fromUtf8(row)))
+            QVERIFY2(field.isEmpty() || !QString("=+-@\t\r").contains(field.at(0)),
+                     row.constData());
+        if (&row == &rows.first())
+            continue;
+        // Its mode has no comma: the last two fields are the baud and the mode.
+        const int baudAt = row.lastIndexOf(',', row.lastIndexOf(',') - 1);
+        row = row.left(baudAt) + ",19200,OvUdp485";
+    }
+    QTemporaryDir folder;
+    const QString file = writeFile(folder, rows.join("\r\n") + "\r\n");
+    const QStringList apply {"apply", file, "--restart-delay", "0", "--wait", wait};
+    const CliRun applied = runCli(program, apply + QStringList {"--json"});
+    QVERIFY2(applied.status == 0, applied.err.constData());
+    QVERIFY(showsNothingActing(applied));
+    QStringList uuidsChanged;
+    for (const QByteArray &line : applied.outLines()) {
+        const QJsonObject result = QJsonDocument::fromJson(line).object();
+        QCOMPARE(result.value("result").toString(), "changed");
+        uuidsChanged << result.value("uuid").toString();
+    }
+    QCOMPARE(QSet<QString>(uuidsChanged.begin(), uuidsChanged.end()),
+             QSet<QString>(uuids.begin(), uuids.end()));
+    for (const Converter *converter : {&nearConverter, &secondConverter, &routedConverter}) {
+        QTRY_VERIFY(requests(*converter).contains(setRequest(19200, "OvUdp485")));
+        QCOMPARE(setCount(*converter), 1);
+    }
+
+    if (everyForm) {
+        const CliRun again = runCli(program, apply);
+        QCOMPARE(again.status, 0);
+        QVERIFY(showsNothingActing(again));
+        QCOMPARE(again.outLines().size(), 3);
+    }
+}
+
+// A converter that reports a mode of controls and overrides and keeps nothing it is set to:
+// what set --check and apply say of it, on standard output and error and in every form, shows
+// its mode escaped, and the JSON keeps the mode's value.
+void TestOrvaneConfigCli::deviceTextOnEveryStream()
+{
+    if (!hasPeerHost())
+        QSKIP(isolatedOnly);
+    const QString mode = "\x1b]0;x\a\u009b2J\u202e";
+    const QString shown = "\\u001B]0;x\\u0007\\u009B2J\\u202E";
+    {
+        Converter converter(fieldOptions({{"pluginName", mode}}) + QStringList {"--ignore-set"});
+        QVERIFY(started(converter));
+        const QStringList set {"set", nearAddress, "--baud", "19200", "--check", "--restart-delay",
+                               "0",   "--wait",    wait};
+        for (const QStringList &arguments : {set, set + QStringList {"--json"}}) {
+            const CliRun run = runCli(program, arguments);
+            QCOMPARE(run.status, 1);
+            QVERIFY(showsNothingActing(run));
+            QVERIFY2(run.errorLine().contains("reports baud 9600, mode " + shown),
+                     qPrintable(run.errorLine()));
+        }
+        QTemporaryDir folder;
+        const QStringList apply {
+            "apply",           writeFile(folder, "uuid,baud\n00-11-22-33-44-55,4800\n"),
+            "--restart-delay", "0",
+            "--wait",          wait};
+        const CliRun people = runCli(program, apply);
+        QCOMPARE(people.status, 1);
+        QVERIFY(showsNothingActing(people));
+        QVERIFY2(people.out.contains("mode " + shown.toUtf8()), people.out.constData());
+        const CliRun json = runCli(program, apply + QStringList {"--json"});
+        QVERIFY(showsNothingActing(json));
+        const QJsonObject result = QJsonDocument::fromJson(json.out).object();
+        QVERIFY2(result.value("detail").toString().contains("mode " + mode), json.out.constData());
+    }
+    // One that keeps it: the check passes and says so.
+    Converter converter(fieldOptions({{"pluginName", mode}}));
+    QVERIFY(started(converter));
+    const CliRun set = runCli(
+        program,
+        {"set", nearAddress, "--baud", "19200", "--check", "--restart-delay", "0", "--wait", wait});
+    QCOMPARE(set.status, 0);
+    QVERIFY(showsNothingActing(set));
+    QCOMPARE(set.outLines().value(1), "198.51.100.2 reports baud 19200, mode " + shown.toUtf8());
 }
 
 QTEST_GUILESS_MAIN(TestOrvaneConfigCli)

@@ -20,6 +20,42 @@ QString escape(uint code)
     }
 }
 
+// What oneLineText writes as a backslash and this letter; the null character for any other.
+QChar namedEscape(QChar letter)
+{
+    switch (letter.unicode()) {
+    case '\\':
+        return QLatin1Char('\\');
+    case 'n':
+        return QLatin1Char('\n');
+    case 'r':
+        return QLatin1Char('\r');
+    case 't':
+        return QLatin1Char('\t');
+    default:
+        return {};
+    }
+}
+
+// The code point of an escape's hex digits, 4 after \u and 8 after \U.
+bool readHex(QStringRef digits, int count, uint &code)
+{
+    code = 0;
+    if (digits.size() != count)
+        return false;
+    for (const QChar digit : digits) {
+        const ushort c = digit.unicode();
+        const int value = c >= '0' && c <= '9' ? c - '0'
+            : c >= 'A' && c <= 'F'             ? c - 'A' + 10
+            : c >= 'a' && c <= 'f'             ? c - 'a' + 10
+                                               : -1;
+        if (value < 0)
+            return false;
+        code = code * 16 + uint(value);
+    }
+    return code <= QChar::LastValidCodePoint;
+}
+
 } // namespace
 
 bool actsUnseen(uint code)
@@ -53,4 +89,34 @@ QString oneLineText(const QString &text)
         i += units;
     }
     return line;
+}
+
+bool readOneLineText(const QString &line, QString &text)
+{
+    text.clear();
+    text.reserve(line.size());
+    for (int i = 0; i < line.size(); ++i) {
+        if (line.at(i) != QLatin1Char('\\')) {
+            text += line.at(i);
+            continue;
+        }
+        const QChar kind = ++i < line.size() ? line.at(i) : QChar();
+        if (!namedEscape(kind).isNull()) {
+            text += namedEscape(kind);
+            continue;
+        }
+        const int digits = kind == QLatin1Char('u') ? 4 : kind == QLatin1Char('U') ? 8 : 0;
+        uint code = 0;
+        if (digits == 0 || !readHex(line.midRef(i + 1, digits), digits, code))
+            return false;
+        // A surrogate stands for itself, as oneLineText wrote an unpaired one.
+        if (QChar::requiresSurrogates(code)) {
+            text += QChar(QChar::highSurrogate(code));
+            text += QChar(QChar::lowSurrogate(code));
+        } else {
+            text += QChar(ushort(code));
+        }
+        i += digits;
+    }
+    return true;
 }

@@ -1,15 +1,17 @@
 // converter: a simulated protocol converter for the configurator's tests.
 //
 //   converter [--uuid TEXT] [--rom TEXT] [--app NUMBER] [--baud NUMBER] [--plugin NAME]
-//             [--omit KEY]... [--acks COUNT]
+//             [--field KEY=JSON]... [--omit KEY]... [--acks COUNT] [--ignore-set]
 //
 // Listens on UDP 0.0.0.0:12166 and prints "ready" once bound. Every datagram it receives is
 // printed as one line, "recv <sender address> <sender port> <destination address> <hex bytes>",
 // so that a test can read exactly what arrived. It answers {"call":"n2c.info"} with
-// {"ack":"n2c.info","arg":{...}}, the record made of the options (--omit drops a key of it),
-// and acknowledges n2c.set, n2c.uploadLog, n2c.update and n2c.factory COUNT times each
+// {"ack":"n2c.info","arg":{...}}, the record made of the options (--field sets a key to a JSON
+// value, so that a hostile text of any characters stays ASCII on the command line; --omit drops
+// a key), and acknowledges n2c.set, n2c.uploadLog, n2c.update and n2c.factory COUNT times each
 // (default 1) with {"ack":"<call>"}. An n2c.set changes the record's "baud" and "pluginName" to
-// those its "arg" holds, as a real converter keeps what it was set to. Answers go back to the
+// those its "arg" holds, as a real converter keeps what it was set to (--ignore-set: as one that
+// acknowledges and keeps nothing). Answers go back to the
 // address and port the request came from. It answers broadcasts: it refuses to start on a host with
 // addresses outside the isolated network (run it on the peer host, tools/isolated --peer).
 
@@ -17,12 +19,14 @@
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
+#include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QNetworkDatagram>
 #include <QUdpSocket>
 
 #include <cstdio>
+#include <cstdlib>
 
 namespace {
 
@@ -42,7 +46,21 @@ struct Options
 {
     QJsonObject record;
     int acks = 1;
+    bool keepsSettings = true;
 };
+
+// KEY=JSON, the value any JSON value; false when it is not.
+bool setField(const QString &option, QJsonObject &record)
+{
+    const int equals = option.indexOf(QLatin1Char('='));
+    QJsonParseError error;
+    const QJsonDocument document
+        = QJsonDocument::fromJson('[' + option.mid(equals + 1).toUtf8() + ']', &error);
+    if (equals < 1 || error.error != QJsonParseError::NoError || document.array().size() != 1)
+        return false;
+    record.insert(option.left(equals), document.array().first());
+    return true;
+}
 
 Options parseOptions(const QCoreApplication &app)
 {
@@ -58,8 +76,12 @@ Options parseOptions(const QCoreApplication &app)
          QStringLiteral("9600")},
         {QStringLiteral("plugin"), QStringLiteral("Plug-in name."), QStringLiteral("name"),
          QStringLiteral("OvTcp485")},
+        {QStringLiteral("field"), QStringLiteral("Set a key of the record to a JSON value."),
+         QStringLiteral("key=json")},
         {QStringLiteral("omit"), QStringLiteral("Leave a key out of the record."),
          QStringLiteral("key")},
+        {QStringLiteral("ignore-set"),
+         QStringLiteral("Acknowledge n2c.set but keep the record as it was.")},
         {QStringLiteral("acks"), QStringLiteral("Acknowledgements per command."),
          QStringLiteral("count"), QStringLiteral("1")},
     });
@@ -74,9 +96,16 @@ Options parseOptions(const QCoreApplication &app)
         {QStringLiteral("baud"), parser.value(QStringLiteral("baud")).toDouble()},
         {QStringLiteral("pluginName"), parser.value(QStringLiteral("plugin"))},
     };
+    for (const QString &field : parser.values(QStringLiteral("field"))) {
+        if (!setField(field, options.record)) {
+            std::fprintf(stderr, "converter: --field takes KEY=JSON, not %s\n", qPrintable(field));
+            std::exit(2);
+        }
+    }
     for (const QString &key : parser.values(QStringLiteral("omit")))
         options.record.remove(key);
     options.acks = parser.value(QStringLiteral("acks")).toInt();
+    options.keepsSettings = !parser.isSet(QStringLiteral("ignore-set"));
     return options;
 }
 
@@ -121,7 +150,7 @@ int main(int argc, char *argv[])
                       + datagram.data().toHex());
             const QJsonObject request = QJsonDocument::fromJson(datagram.data()).object();
             const QString call = request.value(QStringLiteral("call")).toString();
-            if (call == QLatin1String("n2c.set"))
+            if (call == QLatin1String("n2c.set") && options.keepsSettings)
                 keepSettings(request, options.record);
             const int answers = call == QLatin1String("n2c.info") ? 1
                 : acknowledgedCalls.contains(call)                ? options.acks

@@ -1,21 +1,53 @@
 // A command-line program's standard output in its three forms, and its error line.
 #include "lineoutput.h"
 
+#include "visibletext.h"
+
 #include <QCoreApplication>
 #include <QJsonDocument>
 
+#include <algorithm>
 #include <cstdio>
 
 namespace {
 
+// A field as a spreadsheet may open it: on one line, as oneLineText writes it; never read as a
+// formula, an apostrophe before what would start one (and before an apostrophe of its own, so
+// that the reader takes exactly one off); quoted where it holds a comma or a quote.
 QString csvField(const QString &field)
 {
-    if (!field.contains(QLatin1Char(',')) && !field.contains(QLatin1Char('"'))
-        && !field.contains(QLatin1Char('\n')) && !field.contains(QLatin1Char('\r')))
-        return field;
-    QString quoted = field;
-    quoted.replace(QLatin1Char('"'), QLatin1String("\"\""));
-    return QLatin1Char('"') + quoted + QLatin1Char('"');
+    QString text = oneLineText(field);
+    if (!text.isEmpty() && QStringLiteral("=+-@\t\r'").contains(text.at(0)))
+        text.prepend(QLatin1Char('\''));
+    if (!text.contains(QLatin1Char(',')) && !text.contains(QLatin1Char('"')))
+        return text;
+    text.replace(QLatin1Char('"'), QLatin1String("\"\""));
+    return QLatin1Char('"') + text + QLatin1Char('"');
+}
+
+// QJsonDocument escapes the C0 controls alone: whatever else would act on a terminal (DEL, C1
+// controls, bidirectional overrides, separators) is written as \uXXXX too, which keeps the value.
+QByteArray visibleJson(const QByteArray &json)
+{
+    if (std::none_of(json.cbegin(), json.cend(), [](char c) { return uchar(c) >= 0x7f; }))
+        return json; // ASCII that QJsonDocument escaped
+    const QString text = QString::fromUtf8(json);
+    QString visible;
+    visible.reserve(text.size());
+    for (int i = 0; i < text.size(); ++i) {
+        const bool pair = text.at(i).isHighSurrogate() && i + 1 < text.size()
+            && text.at(i + 1).isLowSurrogate();
+        const uint code
+            = pair ? QChar::surrogateToUcs4(text.at(i), text.at(i + 1)) : text.at(i).unicode();
+        for (int unit = i; unit <= i + int(pair); ++unit) {
+            if (actsUnseen(code))
+                visible += QString::asprintf("\\u%04X", text.at(unit).unicode());
+            else
+                visible += text.at(unit);
+        }
+        i += int(pair);
+    }
+    return visible.toUtf8();
 }
 
 } // namespace
@@ -37,7 +69,7 @@ void LineOutput::line(const QString &text)
 
 void LineOutput::json(const QJsonObject &object)
 {
-    write(QJsonDocument(object).toJson(QJsonDocument::Compact) + '\n');
+    write(visibleJson(QJsonDocument(object).toJson(QJsonDocument::Compact)) + '\n');
 }
 
 void LineOutput::csvRow(const QStringList &fields)
@@ -52,7 +84,8 @@ void LineOutput::error(const QString &why)
 {
     std::fflush(stdout);
     const QByteArray text
-        = (QCoreApplication::applicationName() + QLatin1String(": ") + why).toUtf8() + '\n';
+        = (QCoreApplication::applicationName() + QLatin1String(": ") + oneLineText(why)).toUtf8()
+        + '\n';
     std::fwrite(text.constData(), 1, static_cast<size_t>(text.size()), stderr);
     std::fflush(stderr);
 }

@@ -22,10 +22,13 @@ public:
     Format format() const { return m_format; }
 
     void line(const QString &text);
+    // Every character that would act on a terminal escaped.
     void json(const QJsonObject &object);
-    // Fields quoted where they hold a comma, a quote or a line end.
+    // Each field on one line as oneLineText writes it, an apostrophe before a field that a
+    // spreadsheet would run as a formula (or that starts with an apostrophe), quoted where it
+    // holds a comma or a quote.
     void csvRow(const QStringList &fields);
-    // "<program>: <why>" on standard error, at once.
+    // "<program>: <why>" on standard error, at once, why as oneLineText writes it.
     static void error(const QString &why);
 
     void flush();

@@ -8,6 +8,8 @@
 #include "n2cprotocol.h"
 
 #include <QFile>
+#include <QHash>
+#include <QSet>
 
 namespace {
 
@@ -50,8 +52,14 @@ std::unique_ptr<Command> ApplyCommand::make(CommandLine &line, LineOutput &outpu
             QStringLiteral("cannot read %1: %2").arg(file.fileName(), file.errorString()));
         return nullptr;
     }
+    const QByteArray bytes = file.readAll();
+    if (file.error() != QFileDevice::NoError) {
+        line.setError(
+            QStringLiteral("cannot read %1: %2").arg(file.fileName(), file.errorString()));
+        return nullptr;
+    }
     ConverterCsv csv;
-    if (!csv.read(QString::fromUtf8(file.readAll()))) {
+    if (!csv.read(bytes)) {
         line.setError(QStringLiteral("%1: %2").arg(file.fileName(), csv.error()));
         return nullptr;
     }
@@ -63,10 +71,13 @@ std::unique_ptr<Command> ApplyCommand::make(CommandLine &line, LineOutput &outpu
 void ApplyCommand::start()
 {
     QList<QHostAddress> addresses = settings().addresses;
+    QSet<QHostAddress> asked(addresses.cbegin(), addresses.cend());
     for (const Outcome &outcome : qAsConst(m_outcomes)) {
         const QHostAddress address = dottedIPv4Address(outcome.row.ip);
-        if (outcome.result != Result::BadRow && !address.isNull() && !addresses.contains(address))
+        if (outcome.result != Result::BadRow && !address.isNull() && !asked.contains(address)) {
+            asked.insert(address);
             addresses << address;
+        }
     }
     connect(&survey(), &ConverterSurvey::finished, this, &ApplyCommand::surveyed);
     survey().run(true, addresses, settings().waitMs);
@@ -75,26 +86,28 @@ void ApplyCommand::start()
 void ApplyCommand::surveyed()
 {
     disconnect(&survey(), nullptr, this, nullptr);
+    QHash<QString, int> rowsOf; // by UUID
+    for (const Outcome &outcome : qAsConst(m_outcomes))
+        rowsOf[outcome.row.uuid] += outcome.result == Result::BadRow ? 0 : 1;
+    QHash<QString, int> lineOf; // by the address of the converter a row sets
     for (Outcome &outcome : m_outcomes) {
         if (outcome.result == Result::BadRow)
             continue;
-        QList<ConverterSurvey::Found> found = survey().withUuid(outcome.row.uuid);
-        if (found.size() > 1) {
-            // At two addresses the row's own address tells which.
-            const ConverterSurvey::Found *at = survey().at(outcome.row.ip);
-            found = at && at->uuid == outcome.row.uuid ? QList<ConverterSurvey::Found> {*at}
-                                                       : QList<ConverterSurvey::Found>();
-            if (found.isEmpty()) {
-                outcome.detail = QStringLiteral("answers at more than one address: put the "
-                                                "right one in its ip column");
-                continue;
-            }
-        }
-        if (found.isEmpty())
+        const std::optional<ConverterSurvey::Found> found
+            = target(outcome, rowsOf.value(outcome.row.uuid) > 1);
+        if (!found)
             continue;
-        outcome.ip = found.first().ip;
+        // Never two n2c.set for one converter, whatever UUIDs it answered with.
+        if (lineOf.contains(found->ip)) {
+            outcome.detail = QStringLiteral("the converter at %1 is line %2's")
+                                 .arg(found->ip)
+                                 .arg(lineOf.value(found->ip));
+            continue;
+        }
+        lineOf.insert(found->ip, outcome.row.line);
+        outcome.ip = found->ip;
         const ConverterChange change {outcome.row.baud, outcome.row.mode};
-        const QJsonObject &record = found.first().record;
+        const QJsonObject &record = found->record;
         if (change.heldBy(record)) {
             outcome.result = Result::AlreadySo;
             outcome.detail = settingsText(record);
@@ -106,6 +119,26 @@ void ApplyCommand::surveyed()
                           {QStringLiteral("pluginName"), change.modeFor(record)}};
     }
     setAll();
+}
+
+// A row's converter by its UUID; where that UUID answers at more than one address, or other rows
+// name it too (each with its own ip), the one at the row's ip. None, with the detail saying
+// why, when there is no such one.
+std::optional<ConverterSurvey::Found> ApplyCommand::target(Outcome &outcome, bool twinRows)
+{
+    const QList<ConverterSurvey::Found> found = survey().withUuid(outcome.row.uuid);
+    if (found.size() == 1 && !twinRows)
+        return found.first();
+    for (const ConverterSurvey::Found &one : found) {
+        if (one.ip == outcome.row.ip)
+            return one;
+    }
+    if (found.size() > 1)
+        outcome.detail = QStringLiteral("answers at more than one address: put the right one in "
+                                        "its ip column");
+    else if (!found.isEmpty())
+        outcome.detail = QStringLiteral("answers at %1, not at its row's ip").arg(found.first().ip);
+    return std::nullopt;
 }
 
 // The converters restart together, so one delay serves all of them.
@@ -172,13 +205,15 @@ void ApplyCommand::report()
                            {QStringLiteral("result"), result},
                            {QStringLiteral("detail"), outcome.detail}});
         } else {
-            output().line(QStringLiteral("line %1  %2  %3: %4%5")
-                              .arg(outcome.row.line)
-                              .arg(N2CProtocol::oneLineText(outcome.row.uuid),
-                                   outcome.ip.isEmpty() ? QStringLiteral("-") : outcome.ip, result,
-                                   outcome.detail.isEmpty()
-                                       ? QString()
-                                       : QLatin1String(" (") + outcome.detail + QLatin1Char(')')));
+            // The UUID, the mode and the file's texts in the detail never act on the terminal.
+            output().line(N2CProtocol::oneLineText(
+                QStringLiteral("line %1  %2  %3: %4%5")
+                    .arg(outcome.row.line)
+                    .arg(outcome.row.uuid, outcome.ip.isEmpty() ? QStringLiteral("-") : outcome.ip,
+                         result,
+                         outcome.detail.isEmpty()
+                             ? QString()
+                             : QLatin1String(" (") + outcome.detail + QLatin1Char(')'))));
         }
     }
     if (allDone)

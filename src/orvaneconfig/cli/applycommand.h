@@ -4,6 +4,7 @@
 #include "convertercsv.h"
 
 #include <memory>
+#include <optional>
 
 // apply: a list of converters as list --csv writes it, edited; each row's converter is found by
 // its UUID and set to what differs, all of them together, then checked together after the one
@@ -33,6 +34,7 @@ private:
     };
 
     void surveyed();
+    std::optional<ConverterSurvey::Found> target(Outcome &outcome, bool twinRows);
     void setAll();
     void acknowledged();
     void checked();

@@ -26,7 +26,7 @@ ConverterCommand::ConverterCommand(const Settings &settings, LineOutput &output)
                 if (!m_timer.isActive() || call != m_awaitedCall || !m_awaited.contains(ip)
                     || m_acknowledged.contains(ip))
                     return;
-                m_acknowledged << ip;
+                m_acknowledged.insert(ip);
                 if (m_acknowledged.size() == m_awaited.size())
                     finishWait();
             });
@@ -120,7 +120,7 @@ void ConverterCommand::awaitAcknowledgements(const QString &call, const QStringL
                                              const Then &then)
 {
     m_awaitedCall = call;
-    m_awaited = ips;
+    m_awaited = QSet<QString>(ips.cbegin(), ips.cend());
     m_acknowledged.clear();
     m_then = then;
     m_timer.start(static_cast<int>(m_settings.waitMs));
@@ -142,12 +142,13 @@ void ConverterCommand::lookAgain(const QStringList &ips, const Then &then)
         QList<QHostAddress> addresses;
         for (const QString &ip : ips)
             addresses << QHostAddress(ip);
-        auto answered = std::make_shared<QStringList>();
+        const QSet<QString> asked(ips.cbegin(), ips.cend());
+        auto answered = std::make_shared<QSet<QString>>();
         connect(&m_survey, &ConverterSurvey::answered, this,
-                [this, ips, answered](const ConverterSurvey::Found &found) {
-                    if (ips.contains(found.ip) && !answered->contains(found.ip))
-                        *answered << found.ip;
-                    if (answered->size() == ips.size())
+                [this, asked, answered](const ConverterSurvey::Found &found) {
+                    if (asked.contains(found.ip))
+                        answered->insert(found.ip);
+                    if (answered->size() == asked.size())
                         m_survey.stop();
                 });
         connect(&m_survey, &ConverterSurvey::finished, this, [this, then] {

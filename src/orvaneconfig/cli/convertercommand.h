@@ -5,6 +5,7 @@
 #include "convertersurvey.h"
 
 #include <QHostAddress>
+#include <QSet>
 #include <QTimer>
 
 #include <functional>
@@ -64,7 +65,7 @@ private:
     ConverterSurvey m_survey;
     QTimer m_timer;
     QString m_awaitedCall;
-    QStringList m_awaited;
-    QStringList m_acknowledged;
+    QSet<QString> m_awaited; // addresses: sets, as a site has hundreds
+    QSet<QString> m_acknowledged;
     Then m_then;
 };

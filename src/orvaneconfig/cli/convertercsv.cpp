@@ -1,8 +1,13 @@
-// Reading the converter list's CSV back: its header, and each row checked on its own.
+// Reading the converter list's CSV back: its header, each row checked on its own, and one row
+// a converter.
 #include "convertercsv.h"
 
+#include "csvreader.h"
 #include "n2cprotocol.h"
 #include "recordprinter.h"
+
+#include <QHash>
+#include <QPair>
 
 namespace {
 
@@ -23,59 +28,43 @@ QString modeList()
 
 } // namespace
 
-bool ConverterCsv::splitFields(const QString &line, QStringList &fields)
+bool ConverterCsv::read(const QByteArray &bytes)
 {
-    fields.clear();
-    QString field;
-    bool quoted = false;
-    for (int i = 0; i < line.size(); ++i) {
-        const QChar c = line.at(i);
-        if (quoted && c == QLatin1Char('"')) {
-            if (i + 1 < line.size() && line.at(i + 1) == QLatin1Char('"'))
-                field += line.at(++i);
-            else
-                quoted = false;
-        } else if (!quoted && c == QLatin1Char('"')) {
-            quoted = true;
-        } else if (!quoted && c == QLatin1Char(',')) {
-            fields << field;
-            field.clear();
-        } else {
-            field += c;
-        }
-    }
-    fields << field;
-    return !quoted;
+    m_columns.clear();
+    m_rows.clear();
+    m_error.clear();
+    CsvReader csv;
+    const bool whole = csv.read(bytes, [this](int line, const QStringList &fields) {
+        if (!m_columns.isEmpty())
+            m_rows << readRow(line, fields);
+        return !m_columns.isEmpty() || readHeader(line, fields);
+    });
+    if (whole && m_columns.isEmpty())
+        readHeader(1, {});
+    if (whole && m_error.isEmpty())
+        return refuseSecondRows();
+    if (m_error.isEmpty())
+        m_error = csv.error();
+    m_rows.clear();
+    return false;
 }
 
-bool ConverterCsv::read(const QString &text)
+bool ConverterCsv::readHeader(int line, const QStringList &fields)
 {
-    m_rows.clear();
-    QStringList lines = text.split(QLatin1Char('\n'));
-    for (QString &line : lines) {
-        if (line.endsWith(QLatin1Char('\r')))
-            line.chop(1);
-    }
-    if (!splitFields(lines.value(0), m_columns) || !m_columns.contains(QLatin1String("uuid"))) {
-        m_error = QStringLiteral("line 1: the header must name the columns, uuid among them");
+    if (!fields.contains(QLatin1String("uuid"))) {
+        m_error = QStringLiteral("line %1: the header must name the columns, uuid among them")
+                      .arg(line);
         return false;
     }
-    for (const QString &column : qAsConst(m_columns)) {
+    for (const QString &column : fields) {
         if (!RecordPrinter::columns().contains(column)) {
-            m_error = QStringLiteral("line 1: unknown column \"%1\" (the columns are %2)")
+            m_error = QStringLiteral("line %1: unknown column \"%2\" (the columns are %3)")
+                          .arg(line)
                           .arg(column, RecordPrinter::columns().join(QLatin1Char(',')));
             return false;
         }
     }
-    for (int i = 1; i < lines.size(); ++i) {
-        if (lines.at(i).trimmed().isEmpty())
-            continue;
-        QStringList fields;
-        Row row = splitFields(lines.at(i), fields)
-            ? readRow(i + 1, fields)
-            : Row {i + 1, {}, {}, {}, {}, QStringLiteral("a quote is not closed")};
-        m_rows << row;
-    }
+    m_columns = fields;
     return true;
 }
 
@@ -89,25 +78,63 @@ ConverterCsv::Row ConverterCsv::readRow(int line, const QStringList &fields) con
                         .arg(m_columns.size());
         return row;
     }
+    // Each field's text as it was before list --csv wrote it, or why it cannot be.
     const auto field = [&](const char *column) {
         const int at = m_columns.indexOf(QLatin1String(column));
-        return at < 0 ? QString() : fields.at(at).trimmed();
+        QString text;
+        if (at < 0 || CsvReader::fieldText(fields.at(at), text))
+            return text;
+        if (row.error.isEmpty())
+            row.error = QStringLiteral("%1 \"%2\" has a backslash that starts no escape (a "
+                                       "backslash of its own is written twice)")
+                            .arg(QLatin1String(column), fields.at(at));
+        return fields.at(at);
     };
-    row.uuid = fields.at(m_columns.indexOf(QLatin1String("uuid")));
-    row.ip = field("ip");
-    if (row.uuid.isEmpty())
+    row.uuid = field("uuid");
+    row.ip = field("ip").trimmed();
+    if (row.uuid.isEmpty() && row.error.isEmpty())
         row.error = QStringLiteral("no uuid");
-    const QString baud = field("baud");
+    const QString baud = field("baud").trimmed();
     bool number = false;
     const int rate = baud.toInt(&number);
     if (!baud.isEmpty() && !(number && N2CProtocol::baudRates().contains(rate)))
         row.error = QStringLiteral("baud \"%1\" is not one of %2").arg(baud, baudList());
     else if (!baud.isEmpty())
         row.baud = rate;
-    const QString mode = field("mode");
+    const QString mode = field("mode").trimmed();
     if (!mode.isEmpty() && !N2CProtocol::pluginIndex().contains(mode))
         row.error = QStringLiteral("unknown mode \"%1\" (the modes are %2)").arg(mode, modeList());
     else if (!mode.isEmpty())
         row.mode = mode;
     return row;
+}
+
+bool ConverterCsv::refuseSecondRows()
+{
+    QHash<QString, int> firstLine; // by UUID
+    QHash<QString, int> lineWithoutIp; // by UUID
+    QHash<QPair<QString, QString>, int> lineAtIp; // by UUID and ip
+    for (const Row &row : qAsConst(m_rows)) {
+        if (row.uuid.isEmpty())
+            continue;
+        const int earlier = row.ip.isEmpty()
+            ? firstLine.value(row.uuid)
+            : lineWithoutIp.value(row.uuid, lineAtIp.value({row.uuid, row.ip}));
+        if (earlier > 0) {
+            m_error = QStringLiteral("lines %1 and %2 name the same converter, %3: give it one "
+                                     "row (one UUID at two addresses: a row for each, with its "
+                                     "ip)")
+                          .arg(earlier)
+                          .arg(row.line)
+                          .arg(row.uuid);
+            m_rows.clear();
+            return false;
+        }
+        firstLine.insert(row.uuid, firstLine.value(row.uuid, row.line));
+        if (row.ip.isEmpty())
+            lineWithoutIp.insert(row.uuid, row.line);
+        else
+            lineAtIp.insert({row.uuid, row.ip}, row.line);
+    }
+    return true;
 }

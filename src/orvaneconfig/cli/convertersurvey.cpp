@@ -15,6 +15,8 @@ ConverterSurvey::ConverterSurvey(ConverterLink &link, QObject *parent)
 void ConverterSurvey::run(bool broadcast, const QList<QHostAddress> &addresses, qint64 waitMs)
 {
     m_found.clear();
+    m_byUuid.clear();
+    m_byIp.clear();
     if (broadcast)
         m_link.search();
     for (const QHostAddress &address : addresses)
@@ -33,20 +35,15 @@ void ConverterSurvey::stop()
 QList<ConverterSurvey::Found> ConverterSurvey::withUuid(const QString &uuid) const
 {
     QList<Found> found;
-    for (const Found &one : m_found) {
-        if (one.uuid == uuid)
-            found << one;
-    }
+    for (const int index : m_byUuid.value(uuid))
+        found << m_found.at(index);
     return found;
 }
 
 const ConverterSurvey::Found *ConverterSurvey::at(const QString &ip) const
 {
-    for (const Found &one : m_found) {
-        if (one.ip == ip)
-            return &one;
-    }
-    return nullptr;
+    const int index = m_byIp.value(ip, -1);
+    return index < 0 ? nullptr : &m_found.at(index);
 }
 
 // Answers outside a wait (late ones, or those of a search of the window) are not gathered.
@@ -55,13 +52,17 @@ void ConverterSurvey::take(const QString &uuid, const QJsonObject &record)
     if (!m_timer.isActive())
         return;
     const Found found {uuid, record.value(QLatin1String("ip")).toString(), record};
-    for (Found &one : m_found) {
-        if (one.uuid == uuid && one.ip == found.ip) {
-            one.record = record;
+    QList<int> &sameUuid = m_byUuid[uuid];
+    for (const int index : qAsConst(sameUuid)) {
+        if (m_found.at(index).ip == found.ip) {
+            m_found[index].record = record;
             emit answered(found);
             return;
         }
     }
+    sameUuid << m_found.size();
+    if (!m_byIp.contains(found.ip))
+        m_byIp.insert(found.ip, m_found.size());
     m_found << found;
     emit answered(found);
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QHash>
 #include <QHostAddress>
 #include <QJsonObject>
 #include <QList>
@@ -43,4 +44,7 @@ private:
     ConverterLink &m_link;
     QTimer m_timer;
     QList<Found> m_found;
+    // Indexes into m_found, so that a site's thousands of rows each find theirs at once.
+    QHash<QString, QList<int>> m_byUuid;
+    QHash<QString, int> m_byIp; // the first to answer from each address
 };

@@ -110,7 +110,8 @@ void SetCommand::check(const QString &ip, const QJsonObject &wanted)
             output().json(
                 {{QStringLiteral("checked"), ip}, {QStringLiteral("record"), found->record}});
         else
-            output().line(QStringLiteral("%1 reports %2").arg(ip, settingsText(found->record)));
+            output().line(N2CProtocol::oneLineText(
+                QStringLiteral("%1 reports %2").arg(ip, settingsText(found->record))));
         succeed();
     });
 }
