@@ -1,0 +1,58 @@
+// What a connection's peer has acknowledged, looked at as often as a person could notice.
+#include "deliverywatch.h"
+
+#include "channelsession.h"
+
+namespace {
+// The system tells of acknowledgements only when asked.
+constexpr int lookIntervalMs = 10;
+} // namespace
+
+DeliveryWatch::DeliveryWatch(ChannelSession &session, qint64 stallMs, QObject *parent)
+    : QObject(parent)
+    , m_session(session)
+    , m_stallMs(stallMs)
+{
+    m_timer.setInterval(lookIntervalMs);
+    connect(&m_timer, &QTimer::timeout, this, &DeliveryWatch::tick);
+    // A connection that fails may close its socket before it says so: every write is a look.
+    connect(&m_session, &ChannelSession::written, this, [this] { look(); });
+}
+
+void DeliveryWatch::start()
+{
+    m_sinceProgress.start();
+    m_timer.start();
+}
+
+bool DeliveryWatch::look()
+{
+    const qint64 waiting = m_session.unacknowledged();
+    if (waiting < 0)
+        return false;
+    const qint64 delivered = m_session.taken() - waiting;
+    // Nothing owed is no stall: a pause between repeats, or the wait for an answer.
+    if (delivered > m_delivered || waiting == 0)
+        m_sinceProgress.restart();
+    m_delivered = qMax(m_delivered, delivered);
+    return waiting == 0;
+}
+
+void DeliveryWatch::awaitAll()
+{
+    m_awaiting = true;
+    tick();
+}
+
+void DeliveryWatch::tick()
+{
+    const bool all = look();
+    if (all && m_awaiting) {
+        m_awaiting = false;
+        m_timer.stop();
+        emit allDelivered();
+    } else if (!all && m_sinceProgress.elapsed() > m_stallMs) {
+        m_timer.stop();
+        emit stalled();
+    }
+}
