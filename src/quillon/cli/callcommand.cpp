@@ -33,7 +33,9 @@ void CallCommand::declare(CommandLine &line)
                     QStringLiteral("The frame's channel (0-255, default 0)."),
                     QStringLiteral("N")});
     line.addOption({QStringLiteral("wait"),
-                    QStringLiteral("Time the answer may take, connecting included (default 2000)."),
+                    QStringLiteral("Time the answer may take, connecting included (default "
+                                   "2000). Datagrams from elsewhere do not end it: with --json "
+                                   "each is said as ignored."),
                     QStringLiteral("MS")});
 }
 

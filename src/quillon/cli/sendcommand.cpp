@@ -127,8 +127,8 @@ void SendCommand::declare(CommandLine &line)
                                    "--raw: streamed, and not dumped."),
                     QStringLiteral("PATH")});
     line.addOption({QStringLiteral("wait"),
-                    QStringLiteral("Print what the device sends back for this long after the "
-                                   "last send; fail when it sends nothing."),
+                    QStringLiteral("Print what comes back for this long after the last send; "
+                                   "fail when the device sends nothing."),
                     QStringLiteral("MS")});
     line.addOption({QStringLiteral("repeat"), QStringLiteral("Send it this many times."),
                     QStringLiteral("N")});
