@@ -78,6 +78,9 @@ int dumpsIn(const QByteArray &out)
     return out.count("\"title\":");
 }
 
+// Longer than the systems' buffers at both ends of a connection together.
+constexpr qint64 longFileSize = 16 * 1024 * 1024; // bytes
+
 // The program run to its end while this test's own peers serve on the event loop.
 CliRun runServing(const QStringList &arguments)
 {
@@ -102,12 +105,13 @@ CliRun runServing(const QStringList &arguments)
 }
 
 // A device on 127.0.0.1 that takes one connection and reads what comes, after a pause when
-// asked. Past a limit it resets the connection, or keeps it and reads no more. Qt's buffer is
-// kept small, so that what the device does not read stays with the system and slows the sender.
+// asked. Past a limit it closes the connection, resets it, or keeps it and reads no more. Qt's
+// buffer is kept small, so that what the device does not read stays with the system and slows
+// the sender.
 class ReadingPeer
 {
 public:
-    enum class Past { ReadsOn, Resets, StopsReading };
+    enum class Past { ReadsOn, Closes, Resets, StopsReading };
 
     ReadingPeer(int pauseMs, qint64 limit, Past past)
         : m_limit(limit)
@@ -141,12 +145,15 @@ private:
     void read()
     {
         while (!m_paused && !m_stopped && m_connection->bytesAvailable() > 0) {
-            const QByteArray part = m_connection->read(readBufferSize);
+            const QByteArray part = m_connection->read(
+                m_past == Past::ReadsOn ? readBufferSize : qMin(readBufferSize, m_limit - m_count));
             m_hash.addData(part);
             m_count += part.size();
             if (m_past != Past::ReadsOn && m_count >= m_limit) {
                 m_stopped = true;
-                if (m_past == Past::Resets)
+                if (m_past == Past::Closes)
+                    m_connection->close();
+                else if (m_past == Past::Resets)
                     m_connection->abort();
             }
         }
@@ -415,16 +422,22 @@ void TestQuillonCli::send()
 void TestQuillonCli::sendStreamsALongFile_data()
 {
     QTest::addColumn<int>("pauseMs"); // before the device reads at all
-    QTest::addColumn<ReadingPeer::Past>("past"); // what the device does past 256 KiB
+    QTest::addColumn<qint64>("limit"); // bytes the device reads before it does what past says
+    QTest::addColumn<ReadingPeer::Past>("past");
     QTest::addColumn<QString>("failure"); // how the error line starts; empty: it all arrives
 
-    QTest::newRow("a device that reads it all") << 0 << ReadingPeer::Past::ReadsOn << "";
+    const qint64 all = longFileSize;
+    const qint64 some = 256 * 1024;
+    QTest::newRow("a device that reads it all") << 0 << all << ReadingPeer::Past::ReadsOn << "";
     QTest::newRow("a device that reads it all after a pause")
-        << 300 << ReadingPeer::Past::ReadsOn << "";
+        << 300 << all << ReadingPeer::Past::ReadsOn << "";
+    QTest::newRow("a device that closes the connection once it has it all")
+        << 0 << all << ReadingPeer::Past::Closes << "";
     QTest::newRow("a device that resets the connection")
-        << 0 << ReadingPeer::Past::Resets << "TCP socket error";
+        << 0 << some << ReadingPeer::Past::Resets << "TCP socket error";
     QTest::newRow("a device that stops reading")
-        << 0 << ReadingPeer::Past::StopsReading << "127.0.0.1:%1 took none of the bytes for 300 ms";
+        << 0 << some << ReadingPeer::Past::StopsReading
+        << "127.0.0.1:%1 took none of the bytes for 300 ms";
 }
 
 // A file too long to dump goes over TCP with --raw as the connection takes it. Success means the
@@ -434,10 +447,11 @@ void TestQuillonCli::sendStreamsALongFile_data()
 void TestQuillonCli::sendStreamsALongFile()
 {
     QFETCH(int, pauseMs);
+    QFETCH(qint64, limit);
     QFETCH(ReadingPeer::Past, past);
     QFETCH(QString, failure);
 
-    const qint64 size = 16 * 1024 * 1024;
+    const qint64 size = longFileSize;
     QByteArray content(size, Qt::Uninitialized);
     QRandomGenerator(size).fillRange(reinterpret_cast<quint32 *>(content.data()),
                                      content.size() / sizeof(quint32));
@@ -445,17 +459,20 @@ void TestQuillonCli::sendStreamsALongFile()
     QVERIFY(file.open(QIODevice::WriteOnly));
     QCOMPARE(file.write(content), size);
     file.close();
-    ReadingPeer device(pauseMs, 256 * 1024, past);
+    ReadingPeer device(pauseMs, limit, past);
     QVERIFY(device.listen());
     const QString to = "127.0.0.1:" + QString::number(device.port());
 
-    const CliRun run
-        = runServing({"send", to, "--tcp", "--raw", "--file", file.fileName(), "--timeout", "300"});
+    // Short where the device is to stall, long where a busy machine may slow it.
+    const QString timeoutMs = past == ReadingPeer::Past::StopsReading ? "300" : "10000";
+    const CliRun run = runServing(
+        {"send", to, "--tcp", "--raw", "--file", file.fileName(), "--timeout", timeoutMs});
     if (failure.isEmpty()) {
         QVERIFY2(run.status == 0, run.err.constData());
         QTRY_COMPARE(device.count(), size); // acknowledged, not yet all read
         QCOMPARE(device.hash(), QCryptographicHash::hash(content, QCryptographicHash::Sha1));
-        QTRY_VERIFY(device.ended());
+        if (past == ReadingPeer::Past::ReadsOn)
+            QTRY_VERIFY(device.ended());
         // Said in a line, not dumped.
         QVERIFY2(!run.out.contains(" <--- <"), run.out.left(500).constData());
         QVERIFY2(run.out.contains("[TCP]" + to.toLatin1() + " <--- 16777216 bytes of "),

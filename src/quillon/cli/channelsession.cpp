@@ -6,11 +6,6 @@
 
 #include <QNetworkInterface>
 
-#ifdef Q_OS_LINUX
-#include <linux/sockios.h>
-#include <sys/ioctl.h>
-#endif
-
 namespace {
 
 // An IPv4-mapped address as the IPv4 address it maps; any other as it is.
@@ -25,24 +20,6 @@ bool isThisMachine(const QHostAddress &address)
 {
     const QHostAddress plain = plainAddress(address);
     return plain.isLoopback() || QNetworkInterface::allAddresses().contains(plain);
-}
-
-// Bytes the system still holds for the peer, sent or not: the peer has not acknowledged them.
-// -1 once the socket is gone. Where the system does not tell, Qt's handing
-// the bytes to it is all that is known.
-qint64 systemQueue(const QAbstractSocket &socket)
-{
-    // A socket that failed may still name the descriptor its engine has closed.
-    if (!socket.isValid())
-        return -1;
-#ifdef Q_OS_LINUX
-    int queued = 0;
-    if (::ioctl(static_cast<int>(socket.socketDescriptor()), SIOCOUTQ, &queued) != 0)
-        return -1;
-    return queued;
-#else
-    return 0;
-#endif
 }
 
 } // namespace
@@ -106,15 +83,15 @@ qint64 ChannelSession::bytesToWrite() const
     return m_tcpChannel ? m_tcpChannel->socket.bytesToWrite() : 0;
 }
 
-qint64 ChannelSession::unacknowledged()
+void ChannelSession::followAcknowledgements()
 {
-    if (!m_tcpChannel)
-        return m_tcp ? -1 : 0;
-    const QTcpSocket &socket = m_tcpChannel->socket;
-    const qint64 queued = systemQueue(socket);
-    if (queued >= 0)
-        m_unacknowledged = socket.bytesToWrite() + queued;
-    return m_unacknowledged;
+    if (m_tcpChannel)
+        m_acknowledged.follow(m_tcpChannel->socket);
+}
+
+qint64 ChannelSession::acknowledged()
+{
+    return m_acknowledged.count();
 }
 
 void ChannelSession::close()
@@ -133,6 +110,7 @@ bool ChannelSession::finish()
     socket.disconnect(this);
     m_channel->disconnect(this);
     m_ended = true;
+    m_acknowledged.release();
     socket.disconnectFromHost();
     return socket.state() == QAbstractSocket::UnconnectedState;
 }
@@ -161,11 +139,15 @@ void ChannelSession::relay(ClientSkt *channel)
     connect(channel, &ClientSkt::unpluged, this, &ChannelSession::end);
 }
 
-// Connected before the channel's own handlers, so that the error's message is known as such.
+// Connected before the channel's own handlers: an error's message is known as such.
 void ChannelSession::follow(ClientSktTcp &channel)
 {
     connect(&channel.socket, &QTcpSocket::connected, this, &ChannelSession::opened);
-    connect(&channel.socket, &QTcpSocket::bytesWritten, this, &ChannelSession::written);
+    // Also what Qt writes while it tells of an earlier write, which bytesWritten() leaves out.
+    connect(&channel.socket, &QTcpSocket::channelBytesWritten, this, [this](int, qint64 bytes) {
+        m_acknowledged.written(bytes);
+        emit written();
+    });
     connect(&channel.socket, &QTcpSocket::errorOccurred, this, [this] { m_failing = true; });
 }
 
@@ -193,5 +175,6 @@ ChannelSession::Origin ChannelSession::originOf(const WireTraffic &report) const
 void ChannelSession::end()
 {
     m_ended = true;
+    m_acknowledged.release();
     emit ended(m_lastMessage);
 }

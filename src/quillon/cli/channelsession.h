@@ -1,5 +1,6 @@
 #pragma once
 
+#include "acknowledgedbytes.h"
 #include "codec.h"
 #include "framing.h"
 #include "wiretraffic.h"
@@ -48,9 +49,10 @@ public:
     qint64 taken() const { return m_taken; }
     // TCP: of those, the bytes still waiting in Qt's buffer.
     qint64 bytesToWrite() const;
-    // TCP: of those, the bytes the peer has not acknowledged yet: Qt's buffer and the system's
-    // queue. Once the connection is gone, as last learnt (-1: never). 0 over UDP.
-    qint64 unacknowledged();
+    // TCP: of those, the bytes the peer has acknowledged, from when it is asked to follow them
+    // on; after the connection's end, as they were at its end.
+    void followAcknowledgements();
+    qint64 acknowledged();
 
     // Ends the channel as the page does when the user disconnects; nothing once it has ended.
     void close();
@@ -86,7 +88,7 @@ private:
     bool m_failing = false;
     bool m_ended = false;
     bool m_quiet = false; // a piece is being sent: its dump is not logged
+    AcknowledgedBytes m_acknowledged;
     qint64 m_taken = 0;
     bool m_took = false; // the channel counted the send just made
-    qint64 m_unacknowledged = -1; // as last learnt
 };

@@ -15,27 +15,24 @@ DeliveryWatch::DeliveryWatch(ChannelSession &session, qint64 stallMs, QObject *p
 {
     m_timer.setInterval(lookIntervalMs);
     connect(&m_timer, &QTimer::timeout, this, &DeliveryWatch::tick);
-    // A connection that fails may close its socket before it says so: every write is a look.
-    connect(&m_session, &ChannelSession::written, this, [this] { look(); });
 }
 
 void DeliveryWatch::start()
 {
+    m_session.followAcknowledgements();
     m_sinceProgress.start();
     m_timer.start();
 }
 
 bool DeliveryWatch::look()
 {
-    const qint64 waiting = m_session.unacknowledged();
-    if (waiting < 0)
-        return false;
-    const qint64 delivered = m_session.taken() - waiting;
+    const qint64 delivered = m_session.acknowledged();
+    const bool all = delivered == m_session.taken();
     // Nothing owed is no stall: a pause between repeats, or the wait for an answer.
-    if (delivered > m_delivered || waiting == 0)
+    if (delivered > m_delivered || all)
         m_sinceProgress.restart();
     m_delivered = qMax(m_delivered, delivered);
-    return waiting == 0;
+    return all;
 }
 
 void DeliveryWatch::awaitAll()

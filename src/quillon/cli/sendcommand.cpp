@@ -256,6 +256,7 @@ void SendCommand::sentOnce()
         QTimer::singleShot(static_cast<int>(m_settings.intervalMs), this, &SendCommand::sendOnce);
         return;
     }
+    m_allSent = true;
     QTimer::singleShot(static_cast<int>(m_settings.waitMs), this, &SendCommand::lastSent);
 }
 
@@ -269,7 +270,6 @@ void SendCommand::lastSent()
                  .arg(m_settings.waitMs));
         return;
     }
-    m_draining = true;
     if (m_session.isTcp())
         m_watch.awaitAll();
     else
@@ -298,9 +298,9 @@ void SendCommand::failSending(const QString &why)
         fail(why);
         return;
     }
-    const bool all = m_watch.look();
-    if (all && m_draining) {
-        succeed(); // the device had everything when it closed
+    // A device may close the connection once it has it all; one that is to answer may not.
+    if (m_watch.look() && m_allSent && m_settings.waitMs == 0) {
+        succeed();
         return;
     }
     const qint64 delivered = m_watch.delivered();

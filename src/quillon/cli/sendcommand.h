@@ -60,5 +60,5 @@ private:
     qint64 m_sent = 0;
     bool m_opened = false;
     bool m_answered = false;
-    bool m_draining = false; // everything was sent and the wait is over
+    bool m_allSent = false; // every repeat went to the channel
 };
