@@ -131,7 +131,7 @@ void CallCommand::ignore(const QString &why, const QByteArray &bytes, const Endp
                    {QStringLiteral("from"),
                     QStringLiteral("%1:%2").arg(from.address.toString()).arg(from.port)},
                    {QStringLiteral("hex"), QString::fromLatin1(bytes.toHex())},
-                   {QStringLiteral("text"), QString::fromUtf8(bytes)}});
+                   {QStringLiteral("text"), QString::fromUtf8(bytes.constData(), bytes.size())}});
 }
 
 void CallCommand::answer(const QByteArray &unit)

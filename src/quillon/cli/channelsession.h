@@ -41,8 +41,8 @@ public:
     // took them.
     bool sendPiece(const QByteArray &bytes);
     QString lastMessage() const { return m_lastMessage; }
-    // Why the channel failed: its socket's error, which the closing it causes is said after; the
-    // last message when no socket erred.
+    // Why the channel failed: its socket's error, not the closing that follows it; the last
+    // message when no socket erred.
     QString failure() const { return m_failure.isEmpty() ? m_lastMessage : m_failure; }
 
     // Bytes the channel took, in all.

@@ -1,10 +1,11 @@
-// What a connection's peer has acknowledged, looked at as often as a person could notice.
+// What a connection's peer has acknowledged, looked at every few milliseconds.
 #include "deliverywatch.h"
 
 #include "channelsession.h"
 
 namespace {
-// The system tells of acknowledgements only when asked.
+// The system tells of acknowledgements only when asked: often enough that the program ends
+// soon after the last one, seldom enough to cost nothing.
 constexpr int lookIntervalMs = 10;
 } // namespace
 
