@@ -8,9 +8,12 @@
 #include "tsharkreader.h"
 
 #include <QCheckBox>
+#include <QCryptographicHash>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QNetworkDatagram>
 #include <QPlainTextEdit>
+#include <QRandomGenerator>
 #include <QStorageInfo>
 #include <QTcpServer>
 #include <QTcpSocket>
@@ -75,6 +78,98 @@ int dumpsIn(const QByteArray &out)
     return out.count("\"title\":");
 }
 
+// Longer than the systems' buffers at both ends of a connection together.
+constexpr qint64 longFileSize = 16 * 1024 * 1024; // bytes
+
+// The program run to its end while this test's own peers serve on the event loop.
+CliRun runServing(const QStringList &arguments)
+{
+    QProcess process;
+    QEventLoop loop;
+    QObject::connect(&process, QOverload<int, QProcess::ExitStatus>::of(&QProcess::finished), &loop,
+                     &QEventLoop::quit);
+    QTimer::singleShot(30000, &loop, &QEventLoop::quit);
+    startCli(process, program, arguments);
+    if (process.waitForStarted())
+        loop.exec();
+    CliRun run;
+    if (process.state() != QProcess::NotRunning) {
+        process.kill();
+        process.waitForFinished();
+    } else if (process.exitStatus() == QProcess::NormalExit) {
+        run.status = process.exitCode();
+    }
+    run.out = process.readAllStandardOutput();
+    run.err = process.readAllStandardError();
+    return run;
+}
+
+// A device on 127.0.0.1 that takes one connection and reads what comes, after a pause when
+// asked. Past a limit it closes the connection, resets it, or keeps it and reads no more. Qt's
+// buffer is kept small, so that what the device does not read stays with the system and slows
+// the sender.
+class ReadingPeer
+{
+public:
+    enum class Past { ReadsOn, Closes, Resets, StopsReading };
+
+    ReadingPeer(int pauseMs, qint64 limit, Past past)
+        : m_limit(limit)
+        , m_past(past)
+        , m_paused(pauseMs > 0)
+    {
+        QObject::connect(&m_server, &QTcpServer::newConnection, &m_server, [this, pauseMs] {
+            m_connection.reset(m_server.nextPendingConnection());
+            m_connection->setReadBufferSize(readBufferSize);
+            QObject::connect(m_connection.get(), &QTcpSocket::readyRead, &m_server,
+                             [this] { read(); });
+            QObject::connect(m_connection.get(), &QTcpSocket::disconnected, &m_server,
+                             [this] { m_ended = true; });
+            QTimer::singleShot(pauseMs, &m_server, [this] {
+                m_paused = false;
+                read();
+            });
+        });
+    }
+
+    bool listen() { return m_server.listen(QHostAddress::LocalHost); }
+    quint16 port() const { return m_server.serverPort(); }
+    qint64 count() const { return m_count; }
+    QByteArray hash() const { return m_hash.result(); }
+    // The sender closed the connection after its last byte.
+    bool ended() const { return m_ended; }
+
+private:
+    static constexpr qint64 readBufferSize = 64 * 1024; // bytes
+
+    void read()
+    {
+        while (!m_paused && !m_stopped && m_connection->bytesAvailable() > 0) {
+            const QByteArray part = m_connection->read(
+                m_past == Past::ReadsOn ? readBufferSize : qMin(readBufferSize, m_limit - m_count));
+            m_hash.addData(part);
+            m_count += part.size();
+            if (m_past != Past::ReadsOn && m_count >= m_limit) {
+                m_stopped = true;
+                if (m_past == Past::Closes)
+                    m_connection->close();
+                else if (m_past == Past::Resets)
+                    m_connection->abort();
+            }
+        }
+    }
+
+    QTcpServer m_server;
+    std::unique_ptr<QTcpSocket> m_connection;
+    QCryptographicHash m_hash {QCryptographicHash::Sha1};
+    const qint64 m_limit;
+    const Past m_past;
+    bool m_paused;
+    bool m_stopped = false;
+    bool m_ended = false;
+    qint64 m_count = 0;
+};
+
 // A time stamp as tshark's frame.time_epoch shows it.
 QString epochText(const QString &isoTime)
 {
@@ -84,6 +179,8 @@ QString epochText(const QString &isoTime)
 }
 
 } // namespace
+
+Q_DECLARE_METATYPE(ReadingPeer::Past)
 
 class TestQuillonCli : public QObject
 {
@@ -97,10 +194,15 @@ private slots:
     void search();
     void send_data();
     void send();
+    void sendStreamsALongFile_data();
+    void sendStreamsALongFile();
     void sendWaitsForTheAnswer();
     void unknownAddress();
     void call_data();
     void call();
+    void callTakesTheCalledDevicesAnswer_data();
+    void callTakesTheCalledDevicesAnswer();
+    void callToItsOwnPortIsNotAnswered();
     void listenWritesTheWindowsDailyFile();
     void listenEnds_data();
     void listenEnds();
@@ -115,10 +217,17 @@ private:
     int timesGot(const char *kind, const QByteArray &bytes) const;
 
     std::unique_ptr<MusicDevice> m_device;
+    QTemporaryDir m_files; // files to send
+    QString m_tooLong; // a file that only a connection's bare bytes carry
 };
 
 void TestQuillonCli::initTestCase()
 {
+    m_tooLong = m_files.filePath("70000 bytes");
+    QFile tooLong(m_tooLong);
+    QVERIFY(tooLong.open(QIODevice::WriteOnly));
+    QCOMPARE(tooLong.write(QByteArray(70000, 'L')), qint64(70000));
+    tooLong.close();
     if (!hasPeerHost())
         return;
     m_device = std::make_unique<MusicDevice>(
@@ -163,6 +272,31 @@ void TestQuillonCli::badUsage_data()
         << "--frame takes a whole number from 0 to 255, not \"256\"";
     QTest::newRow("file missing") << QStringList {"send", "127.0.0.1:9", "--file", "/no/such/file"}
                                   << 2 << "cannot read /no/such/file";
+    QTest::newRow("file too long for the length prefix")
+        << QStringList {"send", "127.0.0.1:9", "--file", m_tooLong} << 2
+        << "too long to send: 70000 bytes, a frame or length prefix counts at most 65535";
+    QTest::newRow("file too long for a frame")
+        << QStringList {"send", "127.0.0.1:9", "--raw", "--frame", "1", "--file", m_tooLong} << 2
+        << "--raw and --frame";
+    QTest::newRow("file too long for a frame over TCP")
+        << QStringList {"send", "127.0.0.1:9", "--frame", "1", "--file", m_tooLong} << 2
+        << "too long to send: 70005 bytes, a frame or length prefix counts at most 65535";
+    QTest::newRow("file too long for a datagram")
+        << QStringList {"send", "127.0.0.1:9", "--udp", "--raw", "--file", m_tooLong} << 2
+        << "too long to send: 70000 bytes, a UDP datagram carries at most 65507";
+    QTest::newRow("framed file too long for a datagram")
+        << QStringList {"send", "127.0.0.1:9", "--udp", "--frame", "1", "--file", m_tooLong} << 2
+        << "too long to send: 70005 bytes, a UDP datagram carries at most 65507";
+    QTest::newRow("text too long for a datagram")
+        << QStringList {"send", "127.0.0.1:9", "--udp", QString(65508, 'T')} << 2
+        << "too long to send: 65508 bytes, a UDP datagram carries at most 65507";
+    QTest::newRow("endless file: refused, not read whole")
+        << QStringList {"send", "127.0.0.1:9", "--file", "/dev/zero"} << 2
+        << "too long to send: /dev/zero gives more than 65535 bytes; only TCP with --raw sends "
+           "more";
+    QTest::newRow("endless file sent again")
+        << QStringList {"send", "127.0.0.1:9", "--raw", "--repeat", "2", "--file", "/dev/zero"} << 2
+        << "--repeat needs a file that can be read again, not /dev/zero";
     QTest::newRow("call arguments not an object")
         << QStringList {"call", "127.0.0.1", "player.play", "[1]"} << 2
         << "ARGS-JSON must be a JSON object";
@@ -285,6 +419,79 @@ void TestQuillonCli::send()
     QVERIFY2(run.out.contains(sentDump), run.out.constData());
 }
 
+void TestQuillonCli::sendStreamsALongFile_data()
+{
+    QTest::addColumn<int>("pauseMs"); // before the device reads at all
+    QTest::addColumn<qint64>("limit"); // bytes the device reads before it does what past says
+    QTest::addColumn<ReadingPeer::Past>("past");
+    QTest::addColumn<QString>("failure"); // how the error line starts; empty: it all arrives
+
+    const qint64 all = longFileSize;
+    const qint64 some = 256 * 1024;
+    QTest::newRow("a device that reads it all") << 0 << all << ReadingPeer::Past::ReadsOn << "";
+    QTest::newRow("a device that reads it all after a pause")
+        << 300 << all << ReadingPeer::Past::ReadsOn << "";
+    QTest::newRow("a device that closes the connection once it has it all")
+        << 0 << all << ReadingPeer::Past::Closes << "";
+    QTest::newRow("a device that resets the connection")
+        << 0 << some << ReadingPeer::Past::Resets << "TCP socket error";
+    QTest::newRow("a device that stops reading")
+        << 0 << some << ReadingPeer::Past::StopsReading
+        << "127.0.0.1:%1 took none of the bytes for 300 ms";
+}
+
+// A file too long to dump goes over TCP with --raw as the connection takes it. Success means the
+// device acknowledged every byte and the connection was closed after the last; otherwise the
+// error line says how many bytes did not get there. The file is larger than the systems' buffers
+// at both ends, so that a device that stops taking bytes is noticed.
+void TestQuillonCli::sendStreamsALongFile()
+{
+    QFETCH(int, pauseMs);
+    QFETCH(qint64, limit);
+    QFETCH(ReadingPeer::Past, past);
+    QFETCH(QString, failure);
+
+    const qint64 size = longFileSize;
+    QByteArray content(size, Qt::Uninitialized);
+    QRandomGenerator(size).fillRange(reinterpret_cast<quint32 *>(content.data()),
+                                     content.size() / sizeof(quint32));
+    QFile file(m_files.filePath("long"));
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    QCOMPARE(file.write(content), size);
+    file.close();
+    ReadingPeer device(pauseMs, limit, past);
+    QVERIFY(device.listen());
+    const QString to = "127.0.0.1:" + QString::number(device.port());
+
+    // Short where the device is to stall, long where a busy machine may slow it.
+    const QString timeoutMs = past == ReadingPeer::Past::StopsReading ? "300" : "10000";
+    const CliRun run = runServing(
+        {"send", to, "--tcp", "--raw", "--file", file.fileName(), "--timeout", timeoutMs});
+    if (failure.isEmpty()) {
+        QVERIFY2(run.status == 0, run.err.constData());
+        QTRY_COMPARE(device.count(), size); // acknowledged, not yet all read
+        QCOMPARE(device.hash(), QCryptographicHash::hash(content, QCryptographicHash::Sha1));
+        if (past == ReadingPeer::Past::ReadsOn)
+            QTRY_VERIFY(device.ended());
+        // Said in a line, not dumped.
+        QVERIFY2(!run.out.contains(" <--- <"), run.out.left(500).constData());
+        QVERIFY2(run.out.contains("[TCP]" + to.toLatin1() + " <--- 16777216 bytes of "),
+                 run.out.constData());
+        return;
+    }
+    QCOMPARE(run.status, 1);
+    const QRegularExpression line("^quillon-cli: (.+) \\x{2014} (\\d+) of 16777216 bytes were "
+                                  "not delivered to 127\\.0\\.0\\.1:\\d+$");
+    const QRegularExpressionMatch said = line.match(run.errorLine());
+    QVERIFY2(said.hasMatch(), qPrintable(run.errorLine()));
+    QVERIFY2(said.captured(1).startsWith(failure.arg(device.port())), qPrintable(said.captured(1)));
+    const qint64 left = said.captured(2).toLongLong();
+    QVERIFY2(left > 0 && left <= size, qPrintable(run.errorLine()));
+    // A device that stops reading had everything it read acknowledged well before the end.
+    if (past == ReadingPeer::Past::StopsReading)
+        QVERIFY2(left <= size - device.count(), qPrintable(run.errorLine()));
+}
+
 // --wait prints what comes back, and fails when nothing does.
 void TestQuillonCli::sendWaitsForTheAnswer()
 {
@@ -359,6 +566,82 @@ void TestQuillonCli::call()
     QVERIFY2(run.status == 0, run.err.constData());
     QCOMPARE(run.outLines(), QList<QByteArray> {answer.toUtf8()});
     QTRY_COMPARE(timesGot(kind, wire), before + 1); // its report may come after its answer
+}
+
+void TestQuillonCli::callTakesTheCalledDevicesAnswer_data()
+{
+    QTest::addColumn<QString>("from"); // the address that sends first; empty: the device
+    QTest::addColumn<QString>("ignored"); // why the program takes it for no answer
+
+    QTest::newRow("a frame from another host first") << "127.0.0.2"
+                                                     << "from another host";
+    QTest::newRow("a frame from another port of the device's host first") << "127.0.0.1"
+                                                                          << "from another host";
+    QTest::newRow("the call echoed by the device first") << ""
+                                                         << "the call echoed";
+}
+
+// A UDP socket takes datagrams from anyone: the answer is the first datagram from the called
+// address and port that is not the call itself. What comes before it is said with --json.
+void TestQuillonCli::callTakesTheCalledDevicesAnswer()
+{
+    QFETCH(QString, from);
+    QFETCH(QString, ignored);
+
+    QUdpSocket device;
+    QVERIFY2(device.bind(QHostAddress::LocalHost, 0), qPrintable(device.errorString()));
+    QProcess caller;
+    startCli(caller, program,
+             {"call", "127.0.0.1:" + QString::number(device.localPort()), "player.info", "--udp",
+              "--json", "--wait", "10000"});
+    QTRY_VERIFY(device.hasPendingDatagrams());
+    const QNetworkDatagram call = device.receiveDatagram();
+    QCOMPARE(call.data(), framed(R"({"call":"player.info"})", 0));
+    const auto sendBack = [&call](QUdpSocket &socket, const QByteArray &bytes) {
+        QCOMPARE(socket.writeDatagram(bytes, call.senderAddress(),
+                                      static_cast<quint16>(call.senderPort())),
+                 qint64(bytes.size()));
+    };
+    QUdpSocket other;
+    if (from.isEmpty()) {
+        sendBack(device, call.data());
+    } else {
+        QVERIFY2(other.bind(QHostAddress(from), 0), qPrintable(other.errorString()));
+        sendBack(other, framed(R"({"ack":"player.stop"})", 1));
+    }
+    QByteArray out;
+    QTRY_VERIFY2((out += caller.readAllStandardOutput()).contains("\"ignored\""), out.constData());
+    sendBack(device, framed(answerText, 1));
+    QVERIFY(ended(caller));
+    QVERIFY2(caller.exitCode() == 0, caller.readAllStandardError().constData());
+
+    const QList<QJsonObject> lines = jsonLines(out + caller.readAllStandardOutput());
+    QCOMPARE(lines.size(), 2);
+    QCOMPARE(lines[0].value("ignored").toString(), ignored);
+    const QUdpSocket &sender = from.isEmpty() ? device : other;
+    QCOMPARE(lines[0].value("from").toString(),
+             sender.localAddress().toString() + ':' + QString::number(sender.localPort()));
+    QCOMPARE(lines[1].value("answer").toObject(), QJsonDocument::fromJson(answerText).object());
+}
+
+// A call to the program's own port reaches itself: its own call is never its answer.
+void TestQuillonCli::callToItsOwnPortIsNotAnswered()
+{
+    quint16 port = 0; // free on every address, so that the program takes it
+    {
+        QUdpSocket probe;
+        QVERIFY(probe.bind(QHostAddress::AnyIPv4, 0));
+        port = probe.localPort();
+    }
+    const QString to = "127.0.0.1:" + QString::number(port);
+    const CliRun run
+        = runCli(program, {"call", to, "player.info", "--udp", "--json", "--wait", "300"});
+    QCOMPARE(run.status, 1);
+    QCOMPARE(run.errorLine(), "quillon-cli: no answer from " + to + " within 300 ms");
+    const QList<QJsonObject> lines = jsonLines(run.out);
+    QCOMPARE(lines.size(), 1);
+    QCOMPARE(lines[0].value("ignored").toString(), "sent by this program");
+    QCOMPARE(lines[0].value("from").toString(), to);
 }
 
 // What listen writes to the daily file is what the window's log writes for the same datagrams

@@ -33,7 +33,9 @@ void CallCommand::declare(CommandLine &line)
                     QStringLiteral("The frame's channel (0-255, default 0)."),
                     QStringLiteral("N")});
     line.addOption({QStringLiteral("wait"),
-                    QStringLiteral("Time the answer may take, connecting included (default 2000)."),
+                    QStringLiteral("Time the answer may take, connecting included (default "
+                                   "2000). Datagrams from elsewhere do not end it: with --json "
+                                   "each is said as ignored."),
                     QStringLiteral("MS")});
 }
 
@@ -91,16 +93,45 @@ void CallCommand::start()
 }
 
 // Over TCP an answer may come in pieces: it is whole once its length prefix is satisfied.
-void CallCommand::take(const QByteArray &bytes)
+void CallCommand::take(const QByteArray &bytes, ChannelSession::Origin origin, const Endpoint &from)
 {
+    if (origin == ChannelSession::Origin::Elsewhere) {
+        ignore(QStringLiteral("from another host"), bytes, from);
+        return;
+    }
+    if (origin == ChannelSession::Origin::Itself) {
+        ignore(QStringLiteral("sent by this program"), bytes, from);
+        return;
+    }
     if (!m_session.isTcp()) {
-        answer(bytes);
+        consider(bytes, from);
         return;
     }
     m_stream += bytes;
     QByteArray unit;
-    if (takeLengthPrefixed(m_stream, unit))
+    while (!isFinished() && takeLengthPrefixed(m_stream, unit))
+        consider(unit, from);
+}
+
+// The call's own bytes coming back are no answer: an echo, or a channel that reached itself.
+void CallCommand::consider(const QByteArray &unit, const Endpoint &from)
+{
+    if (unit == m_settings.send.bytes)
+        ignore(QStringLiteral("the call echoed"), unit, from);
+    else
         answer(unit);
+}
+
+// Said with --json alone: the answer stays the one line for people.
+void CallCommand::ignore(const QString &why, const QByteArray &bytes, const Endpoint &from)
+{
+    if (output().format() != LineOutput::Format::JsonLines)
+        return;
+    output().json({{QStringLiteral("ignored"), why},
+                   {QStringLiteral("from"),
+                    QStringLiteral("%1:%2").arg(from.address.toString()).arg(from.port)},
+                   {QStringLiteral("hex"), QString::fromLatin1(bytes.toHex())},
+                   {QStringLiteral("text"), QString::fromUtf8(bytes.constData(), bytes.size())}});
 }
 
 void CallCommand::answer(const QByteArray &unit)

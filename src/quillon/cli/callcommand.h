@@ -10,7 +10,8 @@
 class CommandLine;
 
 // call: one device JSON call as the panel makes it (framed, and prefixed over TCP), and the
-// device's answer taken out of its frame.
+// device's answer taken out of its frame. The answer is what the called endpoint sends back:
+// not a datagram from anywhere else, nor the call itself coming back.
 class CallCommand : public Command
 {
     Q_OBJECT
@@ -34,7 +35,9 @@ public:
     void start() override;
 
 private:
-    void take(const QByteArray &bytes);
+    void take(const QByteArray &bytes, ChannelSession::Origin origin, const Endpoint &from);
+    void consider(const QByteArray &unit, const Endpoint &from);
+    void ignore(const QString &why, const QByteArray &bytes, const Endpoint &from);
     void answer(const QByteArray &unit);
 
     const Settings m_settings;

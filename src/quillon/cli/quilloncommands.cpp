@@ -26,13 +26,15 @@ std::vector<CommandSpec> commands()
                         "[--wait MS] [--repeat N --interval MS] (TEXT | --file PATH)"),
          QStringLiteral("Sends a buffer as a send row of the window does: TEXT in the send-buffer "
                         "syntax (hello[0D 0A]), over TCP after a two-byte length prefix unless "
-                        "--raw; --frame wraps it in the device frame."),
+                        "--raw; --frame wraps it in the device frame. Over TCP it succeeds once "
+                        "the device has acknowledged every byte."),
          1, 2, &SendCommand::declare, &SendCommand::make},
         {QStringLiteral("call"),
          QStringLiteral("call ADDRESS[:PORT] METHOD [ARGS-JSON] [--channel N] [--tcp|--udp] "
                         "[--wait MS]"),
          QStringLiteral("Sends a device JSON call as the panel does (framed, prefixed over TCP; "
-                        "port 10061 unless given) and prints the answer out of its frame."),
+                        "port 10061 unless given) and prints the answer out of its frame: what "
+                        "that address and port send back, other than the call itself."),
          2, 3, &CallCommand::declare, &CallCommand::make},
         {QStringLiteral("listen"),
          QStringLiteral("listen (--udp PORT | --tcp ADDRESS:PORT) [--count N] [--seconds S] "
