@@ -114,7 +114,11 @@ bool ListenCommand::startDailyFile()
         fail(error);
         return false;
     }
-    connect(&m_log.dailyFile(), &DailyLogWriter::message, this, &ListenCommand::fail);
+    // The writer names the file by the way from the settings folder; the user named the folder.
+    DailyLogWriter &file = m_log.dailyFile();
+    connect(&file, &DailyLogWriter::message, this, [this, &file](QString text) {
+        fail(text.replace(file.folderPath(), m_settings.logDir));
+    });
     return true;
 }
 
