@@ -311,23 +311,29 @@ void TestCaptureFile::secondWriterAppends()
 void TestCaptureFile::appendingCutsADamagedEndOff_data()
 {
     QTest::addColumn<int>("keep"); // bytes kept of the file: all when 0; less these when < 0
-    QTest::addColumn<bool>("sameWriter"); // the writer of the old packets appends again
+    QTest::addColumn<bool>("sameWriter"); // the writer of the first old packet appends again
+    QTest::addColumn<bool>("twoWriters"); // another writer wrote the second
     QTest::addColumn<QStringList>("oldKept"); // of the old packets "one" and "two"
     QTest::addColumn<QString>("mended"); // what is cut off, "" when nothing
 
     const QStringList both {QStringLiteral("one"), QStringLiteral("two")};
     const QStringList first {QStringLiteral("one")};
-    QTest::newRow("whole") << 0 << false << both << QString();
-    QTest::newRow("whole, the same writer again") << 0 << true << both << QString();
-    QTest::newRow("cut in the last packet") << -1 << false << first << QStringLiteral("a packet");
+    QTest::newRow("whole") << 0 << false << false << both << QString();
+    QTest::newRow("whole, the same writer again") << 0 << true << false << both << QString();
+    QTest::newRow("cut in the last packet")
+        << -1 << false << false << first << QStringLiteral("a packet");
     // Ten of the sixteen bytes before the packet of 20 + 8 + 3 bytes kept.
     QTest::newRow("cut in the last packet's record header")
-        << -(6 + 20 + 8 + 3) << false << first << QStringLiteral("a packet");
+        << -(6 + 20 + 8 + 3) << false << false << first << QStringLiteral("a packet");
     QTest::newRow("cut between two runs of the same writer")
-        << -1 << true << first << QStringLiteral("a packet");
+        << -1 << true << false << first << QStringLiteral("a packet");
+    QTest::newRow("cut by another writer that appended meanwhile")
+        << -1 << true << true << first << QStringLiteral("a packet");
+    QTest::newRow("whole, another writer appended meanwhile")
+        << 0 << true << true << both << QString();
     QTest::newRow("cut in the file's header")
-        << 10 << false << QStringList() << QStringLiteral("its header");
-    QTest::newRow("a header alone, whole") << 24 << false << QStringList() << QString();
+        << 10 << false << false << QStringList() << QStringLiteral("its header");
+    QTest::newRow("a header alone, whole") << 24 << false << false << QStringList() << QString();
 }
 
 // Another writer (a crash, a full disk, a copy stopped half-way) left the file ending in part of a
@@ -337,6 +343,7 @@ void TestCaptureFile::appendingCutsADamagedEndOff()
 {
     QFETCH(int, keep);
     QFETCH(bool, sameWriter);
+    QFETCH(bool, twoWriters);
     QFETCH(QStringList, oldKept);
     QFETCH(QString, mended);
 
@@ -346,8 +353,10 @@ void TestCaptureFile::appendingCutsADamagedEndOff()
     QCOMPARE(old->writeUdp(at(10, 0, 0, 0), workbench, device, "one"), QString());
     old->close();
     const qint64 firstEnd = QFileInfo(file).size();
-    QCOMPARE(old->writeUdp(at(10, 0, 1, 0), workbench, device, "two"), QString());
-    old->close();
+    CaptureFile another(place);
+    CaptureFile &second = twoWriters ? another : *old;
+    QCOMPARE(second.writeUdp(at(10, 0, 1, 0), workbench, device, "two"), QString());
+    second.close();
     const qint64 whole = QFileInfo(file).size();
     const qint64 kept = keep < 0 ? whole + keep : keep == 0 ? whole : keep;
     QVERIFY(QFile::resize(file, kept));

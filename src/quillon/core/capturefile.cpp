@@ -328,9 +328,10 @@ bool CaptureFile::mendHeader(const QString &file, const QString &cannotOpen)
     return true;
 }
 
-// The records of a file libpcap agreed to append to, walked unless this writer left it as it is:
-// a packet cut short at its end is cut off, so that the next one follows the last whole one; a
-// damaged one is left for someone to look at, and nothing is appended.
+// The records of a file libpcap agreed to append to, walked unless this writer left it as it is,
+// and only what was appended since when another writer appends to it too: a packet cut short at
+// its end is cut off, so that the next one follows the last whole one; a damaged one is left for
+// someone to look at, and nothing is appended.
 bool CaptureFile::mendRecords(const QString &file, const QString &cannotOpen)
 {
     FILE *stream = pcap_dump_file(m_dumper);
@@ -338,7 +339,11 @@ bool CaptureFile::mendRecords(const QString &file, const QString &cannotOpen)
     const Left now = leftAs(fd);
     if (now.size <= CaptureTail::fileHeaderSize || now == m_left)
         return true;
-    const CaptureTail tail = CaptureTail::walk(fd, now.size, static_cast<quint32>(snapshotLength));
+    const bool appended = now.device == m_left.device && now.inode == m_left.inode
+        && now.size > m_left.size && m_left.size >= CaptureTail::fileHeaderSize;
+    const CaptureTail tail
+        = CaptureTail::walk(fd, appended ? m_left.size : CaptureTail::fileHeaderSize, now.size,
+                            static_cast<quint32>(snapshotLength));
     switch (tail.kind) {
     case CaptureTail::Kind::Whole:
         return true;
@@ -373,9 +378,7 @@ bool CaptureFile::notIPv4(const CaptureEndpoint &from, const CaptureEndpoint &to
 
 CaptureFile::Left CaptureFile::leftAs(int fd)
 {
-    struct stat status
-    {
-    };
+    struct stat status = {};
     if (fstat(fd, &status) != 0)
         return {};
     return {static_cast<quint64>(status.st_dev), static_cast<quint64>(status.st_ino),

@@ -37,9 +37,10 @@ struct CapturePlace
 // is fixed. An existing file is appended to; one that ends in a packet (or a header) cut short
 // is first cut back to its last whole packet, and that is said. Every TCP connection gets a
 // handshake before its first bytes and sequence numbers that run on with them, so a reader can
-// follow the stream whole. It holds no shared state and touches no widget: one thread at a time may
-// use it, any thread. Each write returns the error to report, once: empty unless this write failed
-// and the one before it did not.
+// follow the stream whole.
+// It holds no shared state and touches no widget: one thread at a time may use it, any thread.
+// Each write returns the error to report, once: empty unless this write failed and the one
+// before it did not.
 class CaptureFile
 {
 public:

@@ -17,12 +17,13 @@ constexpr int ignoredTo = 16;
 
 } // namespace
 
-CaptureTail CaptureTail::walk(int fd, qint64 size, quint32 snapshotLength)
+CaptureTail CaptureTail::walk(int fd, qint64 from, qint64 size, quint32 snapshotLength)
 {
     std::vector<char> chunk(static_cast<size_t>(readSize));
     qint64 chunkStart = 0; // where in the file the chunk was read
     qint64 chunkLength = 0;
     CaptureTail tail;
+    tail.wholeEnd = from;
     qint64 &at = tail.wholeEnd; // the next record's header
     while (at < size) {
         if (at + recordHeaderSize > size) {

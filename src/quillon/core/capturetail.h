@@ -24,9 +24,10 @@ struct CaptureTail
     qint64 wholeEnd = fileHeaderSize; // where the last whole record ends; the damaged one begins
     QString reason;
 
-    // The records of the file open for reading at descriptor fd, size bytes long, whose header
-    // allows packets of snapshotLength bytes at most. The file's position is left as it is.
-    static CaptureTail walk(int fd, qint64 size, quint32 snapshotLength);
+    // The records of the file open for reading at descriptor fd, size bytes long, from the one
+    // that begins at from (after the header, or where a whole part known to its writer ends);
+    // its header allows packets of snapshotLength bytes at most. The file's position stays.
+    static CaptureTail walk(int fd, qint64 from, qint64 size, quint32 snapshotLength);
     // Whether start, shorter than a header, is how header (the one libpcap writes to a new file
     // of this kind) begins: a header cut short. The time zone and accuracy fields, which
     // libpcap does not check when it appends, are not compared.
