@@ -1,6 +1,6 @@
 // Tests of the capture file, read back by tshark: addresses, ports, directions, bytes, the TCP
-// stream followed whole, the day's files or one fixed file, appending, and files that cannot be
-// opened.
+// stream followed whole, the day's files or one fixed file, appending (also to a file another
+// writer left cut short), and files that cannot be opened.
 #include "capturefile.h"
 #include "tsharkreader.h"
 
@@ -51,6 +51,9 @@ private slots:
     void entriesEitherSideOfMidnight();
     void secondWriterAppends_data();
     void secondWriterAppends();
+    void appendingCutsADamagedEndOff_data();
+    void appendingCutsADamagedEndOff();
+    void damagedPacketIsNotAppendedTo();
     void openSaysWhyNot_data();
     void openSaysWhyNot();
     void writeFailureIsReportedOnce();
@@ -303,6 +306,117 @@ void TestCaptureFile::secondWriterAppends()
     QCOMPARE(fieldRows(place.fileFor(QDate(2024, 3, 9)), {QStringLiteral("udp.payload")}),
              (QStringList {QString::fromLatin1(QByteArray("first run").toHex()),
                            QString::fromLatin1(QByteArray("second run").toHex())}));
+}
+
+void TestCaptureFile::appendingCutsADamagedEndOff_data()
+{
+    QTest::addColumn<int>("keep"); // bytes kept of the file: all when 0; less these when < 0
+    QTest::addColumn<bool>("sameWriter"); // the writer of the first old packet appends again
+    QTest::addColumn<bool>("twoWriters"); // another writer wrote the second
+    QTest::addColumn<QStringList>("oldKept"); // of the old packets "one" and "two"
+    QTest::addColumn<QString>("mended"); // what is cut off, "" when nothing
+
+    const QStringList both {QStringLiteral("one"), QStringLiteral("two")};
+    const QStringList first {QStringLiteral("one")};
+    QTest::newRow("whole") << 0 << false << false << both << QString();
+    QTest::newRow("whole, the same writer again") << 0 << true << false << both << QString();
+    QTest::newRow("cut in the last packet")
+        << -1 << false << false << first << QStringLiteral("a packet");
+    // Ten of the sixteen bytes before the packet of 20 + 8 + 3 bytes kept.
+    QTest::newRow("cut in the last packet's record header")
+        << -(6 + 20 + 8 + 3) << false << false << first << QStringLiteral("a packet");
+    QTest::newRow("cut between two runs of the same writer")
+        << -1 << true << false << first << QStringLiteral("a packet");
+    QTest::newRow("cut by another writer that appended meanwhile")
+        << -1 << true << true << first << QStringLiteral("a packet");
+    QTest::newRow("whole, another writer appended meanwhile")
+        << 0 << true << true << both << QString();
+    QTest::newRow("cut in the file's header")
+        << 10 << false << false << QStringList() << QStringLiteral("its header");
+    QTest::newRow("a header alone, whole") << 24 << false << false << QStringList() << QString();
+}
+
+// Another writer (a crash, a full disk, a copy stopped half-way) left the file ending in part of a
+// packet or of the header: appending cuts that part off first and says so, so that the new
+// packets follow the last whole one and a reader reads them all.
+void TestCaptureFile::appendingCutsADamagedEndOff()
+{
+    QFETCH(int, keep);
+    QFETCH(bool, sameWriter);
+    QFETCH(bool, twoWriters);
+    QFETCH(QStringList, oldKept);
+    QFETCH(QString, mended);
+
+    const QString file = m_folder.filePath(QStringLiteral("site.pcap"));
+    const CapturePlace place = CapturePlace::file(file);
+    auto old = std::make_unique<CaptureFile>(place);
+    QCOMPARE(old->writeUdp(at(10, 0, 0, 0), workbench, device, "one"), QString());
+    old->close();
+    const qint64 firstEnd = QFileInfo(file).size();
+    CaptureFile another(place);
+    CaptureFile &second = twoWriters ? another : *old;
+    QCOMPARE(second.writeUdp(at(10, 0, 1, 0), workbench, device, "two"), QString());
+    second.close();
+    const qint64 whole = QFileInfo(file).size();
+    const qint64 kept = keep < 0 ? whole + keep : keep == 0 ? whole : keep;
+    QVERIFY(QFile::resize(file, kept));
+    const qint64 wholeEnd = oldKept.size() == 2 ? whole : oldKept.size() == 1 ? firstEnd : 0;
+
+    std::unique_ptr<CaptureFile> fresh;
+    CaptureFile &writer = sameWriter ? *old : *(fresh = std::make_unique<CaptureFile>(place));
+    QCOMPARE(writer.writeUdp(at(10, 0, 2, 0), workbench, device, "new"), QString());
+    const QStringList said = writer.takeMended();
+    writer.close();
+    if (mended.isEmpty()) {
+        QCOMPARE(said, QStringList());
+    } else {
+        QCOMPARE(said,
+                 QStringList {QStringLiteral("capture file %1 ended in %2 cut short: its %3 bytes "
+                                             "were cut off before appending")
+                                  .arg(file, mended)
+                                  .arg(kept - wholeEnd)});
+    }
+    QCOMPARE(writer.takeMended(), QStringList()); // said once
+
+    QStringList expected;
+    for (const QString &packet : oldKept + QStringList {QStringLiteral("new")})
+        expected << QString::fromLatin1(packet.toLatin1().toHex());
+    QCOMPARE(fieldRows(file, {QStringLiteral("udp.payload")}), expected);
+}
+
+// A record that claims a longer packet than the file allows is no cut: what follows cannot be
+// read, and what it holds is left as it is for someone to look at. The file is refused.
+void TestCaptureFile::damagedPacketIsNotAppendedTo()
+{
+    const QString file = m_folder.filePath(QStringLiteral("site.pcap"));
+    const CapturePlace place = CapturePlace::file(file);
+    {
+        CaptureFile old(place);
+        QCOMPARE(old.writeUdp(at(10, 0, 0, 0), workbench, device, "one"), QString());
+        QCOMPARE(old.writeUdp(at(10, 0, 1, 0), workbench, device, "two"), QString());
+    }
+    QFile damaged(file);
+    QVERIFY(damaged.open(QIODevice::ReadWrite));
+    const qint64 second = (damaged.size() + 24) / 2;
+    QVERIFY(damaged.seek(second + 8)); // its captured length
+    QCOMPARE(damaged.write(QByteArray(4, '\x7f')), 4);
+    damaged.close();
+    QVERIFY(damaged.open(QIODevice::ReadOnly));
+    const QByteArray before = damaged.readAll();
+    damaged.close();
+
+    CaptureFile capture(place);
+    QCOMPARE(capture.open(QDate(2024, 3, 9)),
+             QStringLiteral("capture file %1 cannot be opened: the packet at byte %2 is damaged")
+                 .arg(file)
+                 .arg(second));
+    QCOMPARE(capture.writeUdp(at(10, 0, 2, 0), workbench, device, "new"),
+             QStringLiteral("capture file %1 cannot be opened: the packet at byte %2 is damaged")
+                 .arg(file)
+                 .arg(second));
+    capture.close();
+    QVERIFY(damaged.open(QIODevice::ReadOnly));
+    QCOMPARE(damaged.readAll(), before);
 }
 
 void TestCaptureFile::openSaysWhyNot_data()

@@ -1,6 +1,7 @@
 // Tests of the workbench page's capture, read back by tshark: what the page sent and received
 // over UDP, TCP and the broadcast socket, with the real ends; the day's files; switching it;
-// a file that cannot be written; and the decoded frames in a dump's tool tip.
+// a file that cannot be written, or that an earlier run left cut short; and the decoded frames in
+// a dump's tool tip.
 #include "capturewriter.h"
 #include "clientform.h"
 #include "codec.h"
@@ -147,6 +148,7 @@ private slots:
     void switchedOffRecordsNothing();
     void refusedConnectionLeavesNoStream();
     void unwritableFolderIsSaidOnce();
+    void captureLeftCutShortIsCutBackFirst();
 
     void frameTooltips_data();
     void frameTooltips();
@@ -430,6 +432,42 @@ void TestCaptureWindow::unwritableFolderIsSaidOnce()
                  1);
     QCOMPARE(m_page->logged(lost), 1);
     QCOMPARE(packets(path).size(), 1);
+}
+
+// The day's capture, left by an earlier run ending in part of a packet (a crash, a disk that
+// filled): the recording cuts that part off before its first packet and says so in the log, once;
+// a reader then gets every packet, the earlier whole one and the new.
+void TestCaptureWindow::captureLeftCutShortIsCutBackFirst()
+{
+    const QString path = capturePath(day);
+    const CaptureEndpoint from {QHostAddress::LocalHost, 1000};
+    const CaptureEndpoint to {QHostAddress::LocalHost, 2000};
+    {
+        CaptureFile earlier(folderPath());
+        QCOMPARE(earlier.writeUdp(at(day, 11, 0, 0, 0), from, to, "earlier"), QString());
+        QCOMPARE(earlier.writeUdp(at(day, 11, 0, 1, 0), from, to, "torn"), QString());
+    }
+    QVERIFY(QFile::resize(path, QFileInfo(path).size() - 2));
+    UdpPeer udpPeer;
+    QVERIFY(udpPeer.bind());
+    m_page->widget<QAbstractButton>("checkBoxRaw")->setChecked(true);
+    m_page->connectTo("btnUdp", "127.0.0.1", udpPeer.port());
+    m_page->record(true);
+    m_page->sendRow(QStringLiteral("later"));
+    m_page->sendRow(QStringLiteral("last"));
+    QTRY_COMPARE(udpPeer.received.size(), 3);
+    QVERIFY(m_page->flushCapture());
+
+    // The torn record: 16 bytes before its packet of 20 + 8 + 4, less the 2 missing.
+    QTRY_COMPARE(m_page->logged(QStringLiteral("MSG capture file %1 ended in a packet cut short: "
+                                               "its 46 bytes were cut off before appending")
+                                    .arg(path)),
+                 1);
+    QCOMPARE(m_page->logged(QStringLiteral("cut short")), 1);
+    QStringList payloads;
+    for (const QString &shown : packets(path))
+        payloads << QString::fromLatin1(QByteArray::fromHex(shown.section(' ', 3).toLatin1()));
+    QCOMPARE(payloads, (QStringList {"earlier", "later", "last"}));
 }
 
 void TestCaptureWindow::frameTooltips_data()

@@ -139,6 +139,8 @@ private slots:
     void unknownAddress();
     void refusedFiles_data();
     void refusedFiles();
+    void standardOutputThatCannotBeWritten_data();
+    void standardOutputThatCannotBeWritten();
     void siteByCsv();
     void sameUuidAtTwoAddresses();
     void hostileAnswersReadBack_data();
@@ -354,6 +356,54 @@ void TestOrvaneConfigCli::refusedFiles()
     QCOMPARE(show.status, 0);
     QTRY_VERIFY(!requests(converter).isEmpty());
     QCOMPARE(requests(converter), QList<QByteArray> {R"({"call":"n2c.info"})"});
+}
+
+void TestOrvaneConfigCli::standardOutputThatCannotBeWritten_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QByteArray>("csv"); // the file apply is given, when not empty
+    QTest::addColumn<QByteArray>("request"); // what the converter still gets, when not empty
+
+    QTest::newRow("help") << QStringList {"list", "--help"} << QByteArray() << QByteArray();
+    QTest::newRow("list") << QStringList {"list", "--csv"} << QByteArray() << QByteArray();
+    QTest::newRow("show") << QStringList {"show", nearUuid, "--json"} << QByteArray()
+                          << QByteArray();
+    QTest::newRow("apply: the converter changed, the report lost")
+        << QStringList {"apply", "--restart-delay", "0"}
+        << QByteArray("uuid,ip,version,baud,mode\n00-11-22-33-44-55,,,19200,\n")
+        << setRequest(19200, "OvTcp485");
+}
+
+// Standard output that cannot be written (a full disk; /dev/full here) fails every command with
+// status 1 and a line on standard error, also one whose work was done: a script must not take a
+// lost report for a done one.
+void TestOrvaneConfigCli::standardOutputThatCannotBeWritten()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(QByteArray, csv);
+    QFETCH(QByteArray, request);
+
+    if (!hasPeerHost())
+        QSKIP(isolatedOnly);
+    Converter converter({"--baud", "9600", "--plugin", "OvTcp485"});
+    QVERIFY(started(converter));
+    QTemporaryDir folder;
+    if (!csv.isEmpty()) {
+        QFile file(folder.filePath("site.csv"));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(csv);
+        arguments << file.fileName();
+    }
+    QProcess process;
+    process.setStandardOutputFile("/dev/full");
+    startCli(process, program, arguments + QStringList {"--wait", wait});
+    QVERIFY(process.waitForFinished(30000));
+    QCOMPARE(process.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(process.exitCode(), 1);
+    QCOMPARE(QString::fromUtf8(process.readAllStandardError()).trimmed(),
+             "orvaneconfig-cli: standard output cannot be written: No space left on device");
+    if (!request.isEmpty())
+        QTRY_VERIFY(requests(converter).contains(request));
 }
 
 // A site in three lines: list it to CSV (the routed converter by --address), change one line,

@@ -210,7 +210,14 @@ private slots:
     void listenRecordsTheCapture();
     void listenCannotOpenTheCapture_data();
     void listenCannotOpenTheCapture();
+    void listenCannotWriteTheLogFolder_data();
+    void listenCannotWriteTheLogFolder();
+    void listenEndsWhenTheDiskFills_data();
     void listenEndsWhenTheDiskFills();
+    void listenCutsACaptureLeftCutShort_data();
+    void listenCutsACaptureLeftCutShort();
+    void standardOutputThatCannotBeWritten_data();
+    void standardOutputThatCannotBeWritten();
 
 private:
     // How many times the device got exactly these bytes, by "tcp" or "udp".
@@ -885,19 +892,79 @@ void TestQuillonCli::listenCannotOpenTheCapture()
     QVERIFY(run.out.isEmpty());
 }
 
-// A disk that fills while packets are recorded ends the listen with status 1 and the file's
-// reason: a capture with holes is no capture.
+void TestQuillonCli::listenCannotWriteTheLogFolder_data()
+{
+    QTest::addColumn<QString>("folder"); // in a scratch folder, or on a disk of its own
+    QTest::addColumn<QString>("reason"); // %1: the scratch folder
+
+    QTest::newRow("a file") << "notes.txt"
+                            << "it is not a folder";
+    QTest::newRow("below a file") << "notes.txt/logs"
+                                  << "%1/notes.txt is not a folder";
+    const QString readOnly = qEnvironmentVariable("QUILLON_READ_ONLY_DISK");
+    QTest::newRow("a read-only disk") << readOnly << "Read-only file system";
+    QTest::newRow("a folder to make on a read-only disk") << readOnly + "/logs"
+                                                          << "Read-only file system";
+}
+
+// A log folder that cannot take the daily file ends the listen before it listens, as a capture
+// that cannot be opened does: status 1 and one line naming the folder and why.
+void TestQuillonCli::listenCannotWriteTheLogFolder()
+{
+    QFETCH(QString, folder);
+    QFETCH(QString, reason);
+
+    if (reason == "Read-only file system" && qEnvironmentVariableIsEmpty("QUILLON_READ_ONLY_DISK"))
+        QSKIP("needs a read-only disk of its own: tools/smalldisks");
+    QTemporaryDir scratch;
+    QFile notes(scratch.filePath("notes.txt"));
+    QVERIFY(notes.open(QIODevice::WriteOnly));
+    notes.close();
+    const QString path = QDir(scratch.path()).absoluteFilePath(folder);
+
+    const CliRun run = runCli(program, {"listen", "--udp", "20296", "--log-dir", path});
+    QCOMPARE(run.status, 1);
+    QCOMPARE(run.errorLine(),
+             QString("quillon-cli: log folder %1 cannot be written: %2")
+                 .arg(path, QString(reason).replace("%1", scratch.path())));
+    QVERIFY(run.out.isEmpty());
+}
+
+void TestQuillonCli::listenEndsWhenTheDiskFills_data()
+{
+    QTest::addColumn<QString>("option");
+    QTest::addColumn<QString>("path"); // below the small disk: --pcap FILE or --log-dir FOLDER
+    QTest::addColumn<QString>("said"); // its last line; %1 the file
+
+    QTest::newRow("the capture")
+        << "--pcap"
+        << "site.pcap"
+        << "quillon-cli: capture file %1: No space left on device \u2014 packets are not being "
+           "written";
+    QTest::newRow("the daily log file")
+        << "--log-dir"
+        << "logs"
+        << "quillon-cli: daily log file %1: No space left on device \u2014 entries are not being "
+           "written";
+}
+
+// A disk that fills while the listen writes its capture or its daily file ends it with status 1
+// and the file's reason: a capture or a log with holes is none. What the file holds is whole.
 void TestQuillonCli::listenEndsWhenTheDiskFills()
 {
+    QFETCH(QString, option);
+    QFETCH(QString, path);
+    QFETCH(QString, said);
+
     const QString disk = qEnvironmentVariable("QUILLON_SMALL_DISK");
     if (disk.isEmpty())
         QSKIP("needs a small disk of its own: tools/smalldisks");
-    const QString file = disk + "/site.pcap";
+    const QString written = disk + '/' + path;
     const quint16 port = 20295;
     QProcess listener;
-    startCli(listener, program, {"listen", "--udp", QString::number(port), "--pcap", file});
-    QByteArray said;
-    QTRY_VERIFY((said += listener.readAllStandardError()).contains("listening on UDP"));
+    startCli(listener, program, {"listen", "--udp", QString::number(port), option, written});
+    QByteArray err;
+    QTRY_VERIFY((err += listener.readAllStandardError()).contains("listening on UDP"));
     QUdpSocket sender;
     const QByteArray datagram(1400, 'd');
     const qint64 room = QStorageInfo(disk).bytesAvailable();
@@ -909,15 +976,139 @@ void TestQuillonCli::listenEndsWhenTheDiskFills()
     }
     QVERIFY(ended(listener));
     QCOMPARE(listener.exitCode(), 1);
-    said += listener.readAllStandardError();
+    err += listener.readAllStandardError();
+    const QString file = option == "--pcap"
+        ? written
+        : written + '/' + QDateTime::currentDateTime().toString("yyyyMMdd") + ".log";
+    QCOMPARE(QString::fromUtf8(err).split('\n', Qt::SkipEmptyParts).last(), said.arg(file));
+    QCOMPARE(err.count("No space left on device"), 1);
+    // What it holds is whole: only datagrams, and entries, that went in entirely.
+    if (option == "--pcap") {
+        const QStringList lengths = TsharkReader(disk).fields(file, {"udp.length"});
+        QVERIFY(!lengths.isEmpty());
+        QCOMPARE(lengths.filter("1408").size(), lengths.size());
+    } else {
+        QFile log(file);
+        QVERIFY(log.open(QIODevice::ReadOnly));
+        // A dump's entry ends with its text, here the datagram's 1400 bytes.
+        const QByteArray entries = log.readAll();
+        QVERIFY(entries.endsWith(datagram));
+        QCOMPARE(entries.count(datagram), entries.count(" [UDP]127.0.0.1:"));
+    }
+    // Room for the next row.
+    QVERIFY(option == "--pcap" ? QFile::remove(written) : QDir(written).removeRecursively());
+}
+
+void TestQuillonCli::listenCutsACaptureLeftCutShort_data()
+{
+    QTest::addColumn<qint64>("cut"); // bytes taken off the end of a capture of two datagrams
+    QTest::addColumn<QString>("part"); // what was cut short
+    QTest::addColumn<QStringList>("kept"); // of the earlier datagrams
+
+    // Each datagram's record: 16 bytes, then 20 + 8 + 7 of packet.
+    QTest::newRow("in the last packet") << qint64(3) << "a packet" << QStringList {"earlier"};
+    QTest::newRow("in the last packet's record header")
+        << qint64(20 + 8 + 7 + 4) << "a packet" << QStringList {"earlier"};
+    QTest::newRow("in the file's header")
+        << qint64(2 * (16 + 20 + 8 + 7) + 10) << "its header" << QStringList();
+}
+
+// A capture that another program left ending in part of a packet or of its header: the listen
+// cuts that part off before it appends, says so on standard error and goes on; tshark then reads
+// every packet, the earlier whole ones and the new.
+void TestQuillonCli::listenCutsACaptureLeftCutShort()
+{
+    QFETCH(qint64, cut);
+    QFETCH(QString, part);
+    QFETCH(QStringList, kept);
+
+    QTemporaryDir folder;
+    const QString file = folder.filePath("site.pcap");
+    const quint16 port = 20297;
+    QUdpSocket sender;
+    const auto listen = [&](const QByteArrayList &datagrams, QByteArray &said) {
+        QProcess listener;
+        startCli(listener, program,
+                 {"listen", "--udp", QString::number(port), "--count",
+                  QString::number(datagrams.size()), "--pcap", file});
+        QTRY_VERIFY((said += listener.readAllStandardError()).contains("listening on UDP"));
+        for (const QByteArray &datagram : datagrams)
+            QCOMPARE(sender.writeDatagram(datagram, QHostAddress::LocalHost, port),
+                     datagram.size());
+        QVERIFY(ended(listener));
+        QCOMPARE(listener.exitCode(), 0);
+        said += listener.readAllStandardError();
+    };
+    QByteArray said;
+    listen({"earlier", "torn..."}, said);
+    if (QTest::currentTestFailed())
+        return;
+    const qint64 size = QFileInfo(file).size();
+    QVERIFY(QFile::resize(file, size - cut));
+    said.clear();
+    listen({"new"}, said);
+    if (QTest::currentTestFailed())
+        return;
+    const qint64 wholeEnd = kept.isEmpty() ? 0 : size - (16 + 20 + 8 + 7);
+    QCOMPARE(QString::fromUtf8(said).split('\n', Qt::SkipEmptyParts).first(),
+             QString("quillon-cli: capture file %1 ended in %2 cut short: its %3 bytes were cut "
+                     "off before appending")
+                 .arg(file, part)
+                 .arg(size - cut - wholeEnd));
+    QStringList payloads;
+    for (const QString &datagram : kept + QStringList {"new"})
+        payloads << QString::fromLatin1(datagram.toLatin1().toHex());
+    QCOMPARE(TsharkReader(folder.path()).fields(file, {"udp.payload"}), payloads);
+}
+
+void TestQuillonCli::standardOutputThatCannotBeWritten_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<bool>("datagram"); // sent to the listen once it listens
+    QTest::addColumn<bool>("peer"); // needs the device on the peer host
+
+    const QString listenPort = "20298";
+    QTest::newRow("help") << QStringList {"--help"} << false << false;
+    QTest::newRow("listen, its count reached")
+        << QStringList {"listen", "--udp", listenPort, "--count", "1"} << true << false;
+    QTest::newRow("listen without an end: ends at once")
+        << QStringList {"listen", "--udp", listenPort, "--json"} << true << false;
+    QTest::newRow("send") << QStringList {"send", "--udp", endpoint(deviceUdpPort), "sent"} << false
+                          << true;
+    QTest::newRow("call") << QStringList {"call", endpoint(deviceTcpPort), "player.info"} << false
+                          << true;
+    QTest::newRow("search") << QStringList {"search", "--port", QString::number(deviceUdpPort),
+                                            "--wait", "500"}
+                            << false << true;
+}
+
+// Standard output that cannot be written (a full disk; /dev/full here) fails every command with
+// status 1 and a line on standard error, whatever else went well: a script would otherwise take a
+// lost report for a done one. A listen with no end stops at the first line it cannot print.
+void TestQuillonCli::standardOutputThatCannotBeWritten()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(bool, datagram);
+    QFETCH(bool, peer);
+
+    if (peer && !hasPeerHost())
+        QSKIP(isolatedOnly);
+    QProcess process;
+    process.setStandardOutputFile("/dev/full");
+    startCli(process, program, arguments);
+    QByteArray said;
+    if (datagram) {
+        QTRY_VERIFY((said += process.readAllStandardError()).contains("listening on UDP"));
+        QUdpSocket sender;
+        QCOMPARE(sender.writeDatagram("one", QHostAddress::LocalHost, arguments.at(2).toUShort()),
+                 3);
+    }
+    QVERIFY(ended(process));
+    QCOMPARE(process.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(process.exitCode(), 1);
+    said += process.readAllStandardError();
     QCOMPARE(QString::fromUtf8(said).split('\n', Qt::SkipEmptyParts).last(),
-             QString("quillon-cli: capture file %1: No space left on device \u2014 packets are not "
-                     "being written")
-                 .arg(file));
-    // What it holds is whole: only datagrams that went in entirely.
-    const QStringList lengths = TsharkReader(disk).fields(file, {"udp.length"});
-    QVERIFY(!lengths.isEmpty());
-    QCOMPARE(lengths.filter("1408").size(), lengths.size());
+             "quillon-cli: standard output cannot be written: No space left on device");
 }
 
 QTEST_MAIN(TestQuillonCli)

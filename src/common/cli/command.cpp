@@ -1,4 +1,4 @@
-// A command's ending: one status, and one error line when it failed.
+// A command's ending: one status, and one error line when it failed, as when its output did.
 #include "command.h"
 
 #include "exitstatus.h"
@@ -8,6 +8,13 @@ Command::Command(LineOutput &output, QObject *parent)
     : QObject(parent)
     , m_output(output)
 {
+    // Standard output that refuses a write ends the command at once: what it printed is lost.
+    m_output.onFailure([this](const QString &why) { fail(why); });
+}
+
+Command::~Command()
+{
+    m_output.onFailure(nullptr);
 }
 
 void Command::succeed()
@@ -36,6 +43,10 @@ void Command::finish(int status)
     if (m_finished)
         return;
     m_finished = true;
-    m_output.flush();
+    // The last lines go out before the status: a success whose report was lost is none.
+    if (!m_output.flush() && status == ExitStatus::success) {
+        LineOutput::error(m_output.failure());
+        status = ExitStatus::failed;
+    }
     emit finished(status);
 }

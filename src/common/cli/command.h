@@ -5,13 +5,15 @@
 class LineOutput;
 
 // One command of a command-line program, run on the event loop from start() to finished():
-// exactly one status, the error line on standard error when it is not success.
+// exactly one status, the error line on standard error when it is not success. Standard output
+// that refuses a write fails it, then or at its end.
 class Command : public QObject
 {
     Q_OBJECT
 
 public:
     explicit Command(LineOutput &output, QObject *parent = nullptr);
+    ~Command() override;
 
     virtual void start() = 0;
 

@@ -7,7 +7,9 @@
 #include <QJsonDocument>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
+#include <utility>
 
 namespace {
 
@@ -90,18 +92,35 @@ void LineOutput::error(const QString &why)
     std::fflush(stderr);
 }
 
-void LineOutput::flush()
+// The error mark stays once a write failed, also one of error()'s: the failure is found here.
+bool LineOutput::flush()
 {
     m_flushQueued = false;
-    std::fflush(stdout);
+    errno = 0;
+    if (std::fflush(stdout) != 0 || std::ferror(stdout))
+        noteFailure(errno);
+    if (!m_failure.isEmpty() && m_onFailure)
+        std::exchange(m_onFailure, nullptr)(m_failure);
+    return m_failure.isEmpty();
 }
 
 void LineOutput::write(const QByteArray &bytes)
 {
-    std::fwrite(bytes.constData(), 1, static_cast<size_t>(bytes.size()), stdout);
+    errno = 0;
+    if (std::fwrite(bytes.constData(), 1, static_cast<size_t>(bytes.size()), stdout)
+        != static_cast<size_t>(bytes.size()))
+        noteFailure(errno);
     if (m_flushQueued || !QCoreApplication::instance())
         return;
     m_flushQueued = true;
     QMetaObject::invokeMethod(
         QCoreApplication::instance(), [this] { flush(); }, Qt::QueuedConnection);
+}
+
+// The first reason counts; the failure is told from flush(), never inside a write.
+void LineOutput::noteFailure(int error)
+{
+    if (m_failure.isEmpty())
+        m_failure = QStringLiteral("standard output cannot be written: ")
+            + (error != 0 ? qt_error_string(error) : QStringLiteral("a write was refused"));
 }

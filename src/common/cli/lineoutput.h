@@ -3,9 +3,12 @@
 #include <QJsonObject>
 #include <QStringList>
 
+#include <functional>
+
 // Standard output of a command-line program in one of its three forms, and its one line on
 // standard error. Lines are buffered and written out when the event loop gets its turn, so that
-// a flood of lines costs no write each.
+// a flood of lines costs no write each. A write that standard output refuses is kept as a
+// failure, told once.
 class LineOutput
 {
 public:
@@ -31,11 +34,18 @@ public:
     // "<program>: <why>" on standard error, at once, why as oneLineText writes it.
     static void error(const QString &why);
 
-    void flush();
+    // Writes what waits; false once standard output has refused a write. The first flush that
+    // finds the failure tells the handler, once.
+    bool flush();
+    void onFailure(std::function<void(const QString &why)> handler) { m_onFailure = handler; }
+    QString failure() const { return m_failure; } // empty while every write went
 
 private:
     void write(const QByteArray &bytes);
+    void noteFailure(int error);
 
     const Format m_format;
     bool m_flushQueued = false;
+    QString m_failure;
+    std::function<void(const QString &why)> m_onFailure;
 };

@@ -12,9 +12,15 @@
 
 namespace {
 
-void print(const QString &text)
+// The help text, whole or said not to be.
+int printHelp(const QString &text)
 {
     std::fputs(text.toLocal8Bit().constData(), stdout);
+    LineOutput output(LineOutput::Format::People);
+    if (output.flush())
+        return ExitStatus::success;
+    LineOutput::error(output.failure());
+    return ExitStatus::failed;
 }
 
 QString programHelp(const QString &description, const std::vector<CommandSpec> &commands)
@@ -34,8 +40,7 @@ int runCommand(const CommandSpec &spec, const QStringList &arguments)
     spec.declare(line);
     switch (line.parse(arguments, spec.minPositional, spec.maxPositional)) {
     case CommandLine::Result::Help:
-        print(line.helpText());
-        return ExitStatus::success;
+        return printHelp(line.helpText());
     case CommandLine::Result::Error:
         LineOutput::error(line.error());
         return ExitStatus::badUsage;
@@ -43,7 +48,7 @@ int runCommand(const CommandSpec &spec, const QStringList &arguments)
         break;
     }
     LineOutput output(line.format());
-    const std::unique_ptr<Command> command = spec.make(line, output);
+    std::unique_ptr<Command> command = spec.make(line, output);
     if (!command) {
         LineOutput::error(line.error());
         return ExitStatus::badUsage;
@@ -51,7 +56,14 @@ int runCommand(const CommandSpec &spec, const QStringList &arguments)
     QObject::connect(command.get(), &Command::finished, QCoreApplication::instance(),
                      [](int status) { QCoreApplication::exit(status); });
     QMetaObject::invokeMethod(command.get(), &Command::start, Qt::QueuedConnection);
-    return QCoreApplication::exec();
+    int status = QCoreApplication::exec();
+    // A command may still print as it goes (a connection's close): that too must go out.
+    command.reset();
+    if (!output.flush() && status == ExitStatus::success) {
+        LineOutput::error(output.failure());
+        status = ExitStatus::failed;
+    }
+    return status;
 }
 
 } // namespace
@@ -60,10 +72,8 @@ int runProgram(const QString &description, const std::vector<CommandSpec> &comma
 {
     const QStringList arguments = QCoreApplication::arguments().mid(1);
     const QString name = arguments.value(0);
-    if (name == QLatin1String("--help") || name == QLatin1String("-h")) {
-        print(programHelp(description, commands));
-        return ExitStatus::success;
-    }
+    if (name == QLatin1String("--help") || name == QLatin1String("-h"))
+        return printHelp(programHelp(description, commands));
     for (const CommandSpec &spec : commands) {
         if (spec.name == name)
             return runCommand(spec, arguments);

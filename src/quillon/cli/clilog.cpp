@@ -8,12 +8,37 @@
 
 #include <QDir>
 #include <QJsonObject>
+#include <QTemporaryFile>
 
 namespace {
 
 QString timeText(const QDateTime &time)
 {
     return time.toString(Qt::ISODateWithMs);
+}
+
+// Empty when folder takes a new file; else the system's reason.
+QString refusal(const QString &folder)
+{
+    QTemporaryFile probe(folder + QStringLiteral("/.quillon-cli-XXXXXX"));
+    return probe.open() ? QString() : probe.errorString();
+}
+
+// Why a folder cannot take the daily file: one that cannot be made is asked of the nearest folder
+// above it that is there, which names the reason (read-only, no permission, a file in the way).
+QString folderProblem(const QString &folder)
+{
+    if (QDir().mkpath(folder))
+        return refusal(folder);
+    QFileInfo there(folder);
+    while (!there.exists() && !there.isRoot())
+        there.setFile(there.absolutePath());
+    if (!there.isDir())
+        return there.filePath() == folder
+            ? QStringLiteral("it is not a folder")
+            : QStringLiteral("%1 is not a folder").arg(QDir::toNativeSeparators(there.filePath()));
+    const QString reason = refusal(there.filePath());
+    return reason.isEmpty() ? QStringLiteral("it cannot be made") : reason;
 }
 
 } // namespace
@@ -23,12 +48,17 @@ CliLog::CliLog(LineOutput &output)
 {
 }
 
-void CliLog::writeDailyFile(const QString &folder)
+QString CliLog::writeDailyFile(const QString &folder)
 {
+    const QString problem = folderProblem(folder);
+    if (!problem.isEmpty())
+        return QStringLiteral("log folder %1 cannot be written: %2")
+            .arg(QDir::toNativeSeparators(folder), problem);
     // The writer's folder is relative to the settings folder; the way there and back down
     // names any folder.
     m_file.setFolder(QDir(settingsDir()).relativeFilePath(folder));
     m_writing = true;
+    return {};
 }
 
 void CliLog::message(const QString &text)

@@ -15,8 +15,12 @@ public:
     explicit CliLog(LineOutput &output);
     Q_DISABLE_COPY_MOVE(CliLog)
 
-    // From now on every entry also goes to the day's file in folder, an absolute path.
-    void writeDailyFile(const QString &folder);
+    // From now on every entry also goes to the day's file in folder, an absolute path: made when
+    // missing, and tried with a file of its own. Empty, or why the folder cannot take it (the
+    // entries then go nowhere).
+    QString writeDailyFile(const QString &folder);
+    // What tells of entries lost at the file.
+    DailyLogWriter &dailyFile() { return m_file; }
 
     void message(const QString &text);
     void dump(const QString &title, const char *data, quint32 len);

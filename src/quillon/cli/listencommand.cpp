@@ -92,9 +92,8 @@ std::unique_ptr<Command> ListenCommand::make(CommandLine &line, LineOutput &outp
 
 void ListenCommand::start()
 {
-    if (!m_settings.logDir.isEmpty())
-        m_log.writeDailyFile(m_settings.logDir);
-    if (!m_settings.pcapFile.isEmpty() && !startCapture())
+    if ((!m_settings.logDir.isEmpty() && !startDailyFile())
+        || (!m_settings.pcapFile.isEmpty() && !startCapture()))
         return;
     connect(&m_interrupts, &Interrupts::interrupted, this, &ListenCommand::interrupted);
     connect(&m_timer, &QTimer::timeout, this, &ListenCommand::timeUp);
@@ -106,19 +105,40 @@ void ListenCommand::start()
         listenUdp();
 }
 
-// The file is tried at once, so that one that cannot be written is said before anything comes.
-bool ListenCommand::startCapture()
+// The folder is tried at once, as the capture is; a file that stops taking entries (a full disk)
+// ends the listen: the log would not be whole.
+bool ListenCommand::startDailyFile()
 {
-    const QString error
-        = CaptureFile(CapturePlace::file(m_settings.pcapFile)).open(m_log.now().date());
+    const QString error = m_log.writeDailyFile(m_settings.logDir);
     if (!error.isEmpty()) {
         fail(error);
         return false;
     }
+    // The writer names the file by the way from the settings folder; the user named the folder.
+    DailyLogWriter &file = m_log.dailyFile();
+    connect(&file, &DailyLogWriter::message, this, [this, &file](QString text) {
+        fail(text.replace(file.folderPath(), m_settings.logDir));
+    });
+    return true;
+}
+
+// The file is tried at once, so that one that cannot be written is said before anything comes.
+bool ListenCommand::startCapture()
+{
+    CaptureFile file(CapturePlace::file(m_settings.pcapFile));
+    const QString error = file.open(m_log.now().date());
+    if (!error.isEmpty()) {
+        fail(error);
+        return false;
+    }
+    // A packet another writer left cut short was cut off: said, and the listen goes on.
+    for (const QString &mended : file.takeMended())
+        LineOutput::error(mended);
     m_capture = std::make_unique<CaptureWriter>();
     m_capture->setFile(m_settings.pcapFile);
     // A file that stops taking packets ends the listen: the capture would not be whole.
     connect(m_capture.get(), &CaptureWriter::message, this, &ListenCommand::fail);
+    connect(m_capture.get(), &CaptureWriter::mended, this, &LineOutput::error);
     return true;
 }
 
@@ -175,13 +195,25 @@ void ListenCommand::counted()
 {
     ++m_got;
     if (m_settings.count > 0 && m_got >= m_settings.count)
-        succeed();
+        succeedWhenWritten();
+}
+
+// Done means in the files too: what waits for them is written first, and what they lost is
+// heard before the status, so that a loss fails the listen.
+void ListenCommand::succeedWhenWritten()
+{
+    const bool written
+        = m_log.dailyFile().flushAndTell() && (!m_capture || m_capture->flushAndTell());
+    if (!written)
+        fail(QStringLiteral("the files are still being written after %1 s")
+                 .arg(DailyLogWriter::flushMs / msPerSecond));
+    succeed();
 }
 
 void ListenCommand::timeUp()
 {
     if (m_settings.count == 0)
-        succeed();
+        succeedWhenWritten();
     else
         fail(QStringLiteral("%1 of %2 within %3 s")
                  .arg(m_got)
@@ -193,7 +225,7 @@ void ListenCommand::timeUp()
 void ListenCommand::interrupted()
 {
     if (m_settings.count == 0)
-        succeed();
+        succeedWhenWritten();
     else
         fail(QStringLiteral("interrupted after %1 of %2").arg(m_got).arg(m_settings.count));
 }

@@ -43,11 +43,13 @@ public:
     void start() override;
 
 private:
+    bool startDailyFile();
     bool startCapture();
     void listenUdp();
     void listenTcp();
     void record(const WireTraffic &report);
     void counted();
+    void succeedWhenWritten();
     void timeUp();
     void interrupted();
 

@@ -1,6 +1,7 @@
 // A pcap file, the day's or a fixed one, of what the workbench sent and received.
 #include "capturefile.h"
 
+#include "capturetail.h"
 #include "ipv4packet.h"
 #include "trace.h"
 
@@ -9,18 +10,21 @@
 
 #include <pcap/pcap.h>
 #include <stdio_ext.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdlib>
+#include <utility>
 
 namespace {
 
 // Raw IPv4 needs no link-layer header: an Ethernet one would carry made-up hardware addresses.
 constexpr int linkType = DLT_RAW;
 constexpr int snapshotLength = maxIPv4PacketSize; // bytes kept of a packet at most
-constexpr qint64 recordHeaderSize = 16; // bytes before each packet in the file
 constexpr qint64 msPerSecond = 1000;
 constexpr qint64 usPerMs = 1000;
+constexpr qint64 nsPerSecond = 1000000000;
 
 // A socket bound to every address reports "::" or 0.0.0.0 as its own: both become 0.0.0.0.
 bool toIPv4(const CaptureEndpoint &endpoint, IPv4Endpoint &out)
@@ -40,6 +44,23 @@ constexpr quint32 peerSide = 0x80000000; // half the sequence space away from th
 quint32 initialSequence(const QDateTime &time, quint32 side)
 {
     return static_cast<quint32>(time.toMSecsSinceEpoch()) ^ side;
+}
+
+// The header libpcap writes at the head of a new file: what a header cut short began as.
+QByteArray newFileHeader(pcap_t *pcap)
+{
+    char *buffer = nullptr;
+    size_t size = 0;
+    FILE *stream = pcap ? open_memstream(&buffer, &size) : nullptr;
+    if (!stream)
+        return {};
+    if (pcap_dumper_t *dumper = pcap_dump_fopen(pcap, stream))
+        pcap_dump_close(dumper);
+    else
+        std::fclose(stream);
+    const QByteArray header(buffer, static_cast<int>(size));
+    std::free(buffer);
+    return header;
 }
 
 } // namespace
@@ -64,6 +85,7 @@ CaptureFile::CaptureFile(const QString &folder)
 CaptureFile::CaptureFile(const CapturePlace &place)
     : m_place(place)
     , m_pcap(pcap_open_dead(linkType, snapshotLength))
+    , m_newHeader(newFileHeader(m_pcap))
 {
 }
 
@@ -214,7 +236,7 @@ bool CaptureFile::writePacket(const QDateTime &time, const QByteArray &packet, i
                         .arg(QDir::toNativeSeparators(path(m_day))),
                     reason);
     }
-    m_end += recordHeaderSize + packet.size();
+    m_end += CaptureTail::recordHeaderSize + packet.size();
     return true;
 }
 
@@ -240,6 +262,8 @@ bool CaptureFile::openFor(const QDate &day)
     if (!m_place.oneFile && !QDir().mkpath(m_place.path))
         return fail(cannotOpen, QStringLiteral("its folder cannot be made"));
     // Creates the file, or appends to it when it is a capture of the same kind.
+    if (!mendHeader(file, cannotOpen))
+        return false;
     const QByteArray name = QFile::encodeName(file);
     m_dumper = pcap_dump_open_append(m_pcap, name.constData());
     if (!m_dumper) {
@@ -248,6 +272,11 @@ bool CaptureFile::openFor(const QDate &day)
         if (reason.startsWith(name + ": "))
             reason.remove(0, name.size() + 2);
         return fail(cannotOpen, QString::fromLocal8Bit(reason));
+    }
+    if (!mendRecords(file, cannotOpen)) {
+        close();
+        m_left = {}; // not as this writer would leave it
+        return false;
     }
     // A new file's header goes to the disk first, whole or not at all; it is all there is to
     // flush.
@@ -264,11 +293,80 @@ bool CaptureFile::openFor(const QDate &day)
     return true;
 }
 
+// Every packet was flushed as it went, or cut back: the file is as it is left, and known whole
+// when it ends with the last whole packet.
 void CaptureFile::close()
 {
-    if (m_dumper)
-        pcap_dump_close(m_dumper);
+    if (!m_dumper)
+        return;
+    const Left left = leftAs(fileno(pcap_dump_file(m_dumper)));
+    m_left = left.size == m_end ? left : Left();
+    pcap_dump_close(m_dumper);
     m_dumper = nullptr;
+}
+
+QStringList CaptureFile::takeMended()
+{
+    return std::exchange(m_mended, {});
+}
+
+// A file shorter than a header that begins as libpcap's header would is a header cut short:
+// emptied, it gets a new one. Any other libpcap refuses, with its reason.
+bool CaptureFile::mendHeader(const QString &file, const QString &cannotOpen)
+{
+    QFile existing(file);
+    const qint64 size = existing.size();
+    if (size <= 0 || size >= CaptureTail::fileHeaderSize || !existing.open(QIODevice::ReadOnly))
+        return true;
+    const QByteArray start = existing.readAll();
+    existing.close();
+    if (!CaptureTail::isHeaderStart(start, m_newHeader))
+        return true;
+    if (!existing.resize(0))
+        return fail(cannotOpen, existing.errorString());
+    mended(file, QStringLiteral("its header"), size);
+    return true;
+}
+
+// The records of a file libpcap agreed to append to, walked unless this writer left it as it is,
+// and only what was appended since when another writer appends to it too: a packet cut short at
+// its end is cut off, so that the next one follows the last whole one; a damaged one is left for
+// someone to look at, and nothing is appended.
+bool CaptureFile::mendRecords(const QString &file, const QString &cannotOpen)
+{
+    FILE *stream = pcap_dump_file(m_dumper);
+    const int fd = fileno(stream);
+    const Left now = leftAs(fd);
+    if (now.size <= CaptureTail::fileHeaderSize || now == m_left)
+        return true;
+    const bool appended = now.device == m_left.device && now.inode == m_left.inode
+        && now.size > m_left.size && m_left.size >= CaptureTail::fileHeaderSize;
+    const CaptureTail tail
+        = CaptureTail::walk(fd, appended ? m_left.size : CaptureTail::fileHeaderSize, now.size,
+                            static_cast<quint32>(snapshotLength));
+    switch (tail.kind) {
+    case CaptureTail::Kind::Whole:
+        return true;
+    case CaptureTail::Kind::Unreadable:
+        return fail(cannotOpen, tail.reason);
+    case CaptureTail::Kind::Damaged:
+        return fail(cannotOpen,
+                    QStringLiteral("the packet at byte %1 is damaged").arg(tail.wholeEnd));
+    case CaptureTail::Kind::CutShort:
+        break;
+    }
+    if (ftruncate(fd, tail.wholeEnd) != 0 || std::fseek(stream, 0, SEEK_END) != 0)
+        return fail(cannotOpen, qt_error_string(errno));
+    mended(file, QStringLiteral("a packet"), now.size - tail.wholeEnd);
+    return true;
+}
+
+void CaptureFile::mended(const QString &file, const QString &what, qint64 bytes)
+{
+    m_mended << QStringLiteral("capture file %1 ended in %2 cut short: its %3 bytes were cut off "
+                               "before appending")
+                    .arg(QDir::toNativeSeparators(file), what)
+                    .arg(bytes);
 }
 
 bool CaptureFile::notIPv4(const CaptureEndpoint &from, const CaptureEndpoint &to)
@@ -276,6 +374,16 @@ bool CaptureFile::notIPv4(const CaptureEndpoint &from, const CaptureEndpoint &to
     return fail(QStringLiteral("capture"),
                 QStringLiteral("%1 to %2 is not IPv4, left out")
                     .arg(from.address.toString(), to.address.toString()));
+}
+
+CaptureFile::Left CaptureFile::leftAs(int fd)
+{
+    struct stat status = {};
+    if (fstat(fd, &status) != 0)
+        return {};
+    return {static_cast<quint64>(status.st_dev), static_cast<quint64>(status.st_ino),
+            static_cast<qint64>(status.st_size),
+            static_cast<qint64>(status.st_mtim.tv_sec) * nsPerSecond + status.st_mtim.tv_nsec};
 }
 
 // Always false: the write failed.

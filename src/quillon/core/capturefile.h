@@ -6,6 +6,7 @@
 #include <QDate>
 #include <QDateTime>
 #include <QString>
+#include <QStringList>
 
 #include <map>
 #include <tuple>
@@ -33,9 +34,10 @@ struct CapturePlace
 // A capture file written with libpcap: the day's file, "yyyyMMdd.pcap" in a folder, or one
 // fixed file. Raw IPv4 packets with UDP or TCP headers synthesized around what was sent and
 // received, at the time stamps the caller gives, each in the file of its own day unless the file
-// is fixed. An existing file is appended to. Every TCP connection gets a handshake before its
-// first bytes and sequence numbers that run on with them, so a reader can follow the stream
-// whole.
+// is fixed. An existing file is appended to; one that ends in a packet (or a header) cut short
+// is first cut back to its last whole packet, and that is said. Every TCP connection gets a
+// handshake before its first bytes and sequence numbers that run on with them, so a reader can
+// follow the stream whole.
 // It holds no shared state and touches no widget: one thread at a time may use it, any thread.
 // Each write returns the error to report, once: empty unless this write failed and the one
 // before it did not.
@@ -58,6 +60,8 @@ public:
     // Whether the last write failed, and why: the system's or libpcap's reason alone.
     bool failing() const { return m_failing; }
     QString reason() const { return m_reason; }
+    // What the opens since the last call found cut short and cut off, one line a file.
+    QStringList takeMended();
 
     QString writeUdp(const QDateTime &time, const CaptureEndpoint &from, const CaptureEndpoint &to,
                      const QByteArray &bytes);
@@ -77,6 +81,19 @@ private:
         quint32 peerNext = 0;
     };
     struct Conversation; // the endpoints of a connection and its flow, while a write lasts
+    // A file as the system describes it: opened again unchanged, it is not walked again.
+    struct Left
+    {
+        quint64 device = 0;
+        quint64 inode = 0;
+        qint64 size = -1;
+        qint64 modifiedNs = 0;
+        bool operator==(const Left &other) const
+        {
+            return device == other.device && inode == other.inode && size == other.size
+                && modifiedNs == other.modifiedNs;
+        }
+    };
 
     bool tcpBytes(const QDateTime &time, Conversation &conversation, CaptureDirection direction,
                   const QByteArray &bytes);
@@ -85,6 +102,10 @@ private:
     bool writePacket(const QDateTime &time, const QByteArray &packet, int originalSize);
     void cutBack();
     bool openFor(const QDate &day);
+    bool mendHeader(const QString &file, const QString &cannotOpen);
+    bool mendRecords(const QString &file, const QString &cannotOpen);
+    void mended(const QString &file, const QString &what, qint64 bytes);
+    static Left leftAs(int fd);
     bool notIPv4(const CaptureEndpoint &from, const CaptureEndpoint &to);
     bool fail(const QString &what, const QString &reason);
     QString reported(bool written);
@@ -92,6 +113,9 @@ private:
     CapturePlace m_place;
     pcap *m_pcap = nullptr; // a dead handle: only the file's link type and snapshot length
     pcap_dumper *m_dumper = nullptr; // open while the day's file is written
+    QByteArray m_newHeader; // what libpcap writes at the head of a new file of this kind
+    Left m_left; // the file as this writer last closed it
+    QStringList m_mended;
     QDate m_day; // of the open file
     qint64 m_end = 0; // of its last whole packet
     QString m_error; // why the last write failed

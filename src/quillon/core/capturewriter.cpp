@@ -62,6 +62,7 @@ CaptureWriter::CaptureWriter(QObject *parent, FileThreadBase::Bound bound)
     , m_file(this, bound, flushMs, lcLogFile())
 {
     connect(&m_file.thread(), &FileThreadBase::message, this, &CaptureWriter::message);
+    connect(&m_file.thread(), &FileThreadBase::mended, this, &CaptureWriter::mended);
 }
 
 // The file's hand-over writes what waits first, for flushMs at most.
@@ -99,6 +100,11 @@ void CaptureWriter::record(const WireTraffic &traffic, const QDateTime &time)
 bool CaptureWriter::flush(int msecs)
 {
     return m_file.flush(msecs);
+}
+
+bool CaptureWriter::flushAndTell(int msecs)
+{
+    return m_file.flushAndTell(msecs);
 }
 
 // The bytes are copied: the report's pointer dies with its delivery.

@@ -40,6 +40,7 @@ public:
     void endRun(const FileThreadBase::Settle &) { m_file.close(); }
     QString fileName() const { return m_path; }
     QString error() const { return m_file.reason(); }
+    QStringList takeMended() { return m_file.takeMended(); }
 
 private:
     bool writePacket(const Item &item);
@@ -75,11 +76,16 @@ public:
     void record(const WireTraffic &traffic, const QDateTime &time);
     // Waits until every packet so far is written or lost; false when msecs passed first.
     bool flush(int msecs = flushMs);
+    // The same, and a loss among them is emitted (message()) before it returns.
+    bool flushAndTell(int msecs = flushMs);
 
 signals:
     // For the log: packets are being lost, and why; or they are written again. Emitted from the
     // event loop.
     void message(const QString &text);
+    // For the log: a file left cut short by another writer had its damaged end cut off before
+    // packets were appended.
+    void mended(const QString &text);
 
 private:
     CaptureSink::Item item(const WireTraffic &traffic, const QDateTime &time) const;

@@ -36,6 +36,7 @@ public:
     void endRun(const FileThreadBase::Settle &settle);
     QString fileName() const { return m_file.fileName(); }
     QString error() const { return m_file.error(); }
+    static QStringList takeMended() { return {}; } // an entry is cut back as it fails
 
 private:
     void writeHeld(const FileThreadBase::Settle &settle);

@@ -52,6 +52,11 @@ bool DailyLogWriter::flush(int msecs)
     return m_file.flush(msecs);
 }
 
+bool DailyLogWriter::flushAndTell(int msecs)
+{
+    return m_file.flushAndTell(msecs);
+}
+
 // Read here, not on the file's thread: the settings are this thread's. The file asks for it only
 // to rebuild its cached folder, and then gets what it was when the entry was made.
 QString DailyLogWriter::folderPath()

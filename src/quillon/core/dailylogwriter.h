@@ -47,6 +47,8 @@ public:
     void writeNotice(const LogEntry &entry, const QDate &day);
     // Waits until every entry so far is written or lost; false when msecs passed first.
     bool flush(int msecs = flushMs);
+    // The same, and a loss among them is emitted (message()) before it returns.
+    bool flushAndTell(int msecs = flushMs);
 
     // The settings folder and the folder below it that the file goes in: the log folder.
     QString folderPath();

@@ -3,6 +3,7 @@
 #include "lossepisode.h"
 #include "reportbatch.h"
 
+#include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QLoggingCategory>
 #include <QMutex>
@@ -34,6 +35,8 @@ public:
 signals:
     void message(const QString &text);
     void dumpsLost(quint64 count);
+    // A file found damaged when opened (a capture cut short by another writer) and mended.
+    void mended(const QString &text);
 
 protected:
     explicit FileThreadBase(QObject *parent)
@@ -46,6 +49,7 @@ protected:
     {
         QStringList messages;
         quint64 dumpsLost = 0;
+        QStringList mended;
     };
     void tell(const Report &report);
 };
@@ -61,8 +65,8 @@ protected:
 // dumpsLost) and pathIn (where it would go, asked on the owner's thread). On the thread: write
 // (an item, at once or held back to go with later ones) and endRun (after each pass over what
 // waited); both settle items, oldest first, and each item is settled by the end of its pass
-// (fileName and error then say where and why one was lost). Its wording names the file and the
-// items in the loss messages.
+// (fileName and error then say where and why one was lost); takeMended, after a pass, what its
+// opens found damaged and mended. Its wording names the file and the items in the loss messages.
 template <class Sink> class FileThread : public FileThreadBase
 {
 public:
@@ -178,6 +182,7 @@ private:
             m_sink.write(waiting.item, settle);
         }
         m_sink.endRun(settle);
+        report.mended = m_sink.takeMended();
         tell(report);
     }
 
@@ -252,6 +257,15 @@ public:
     {
         handOver();
         return m_thread->waitUntilWritten(QDeadlineTimer(msecs));
+    }
+
+    // The same, and what the thread found is emitted before it returns rather than from the event
+    // loop: for an owner whose status hangs on it.
+    bool flushAndTell(int msecs)
+    {
+        const bool written = flush(msecs);
+        QCoreApplication::sendPostedEvents(m_thread.get(), QEvent::MetaCall);
+        return written;
     }
 
 private:

@@ -152,6 +152,8 @@ void ClientForm::addLogFilesButton()
     connect(recordKey, &QShortcut::activated, m_filesButton->recordAction(), &QAction::trigger);
     connect(m_capture, &CaptureWriter::message, this,
             QOverload<const QString &>::of(&ClientForm::output));
+    connect(m_capture, &CaptureWriter::mended, this,
+            QOverload<const QString &>::of(&ClientForm::output));
 }
 
 // The capture goes where the daily file does, in the folder of the moment it starts.
