@@ -203,6 +203,8 @@ private slots:
     void callTakesTheCalledDevicesAnswer_data();
     void callTakesTheCalledDevicesAnswer();
     void callToItsOwnPortIsNotAnswered();
+    void answerKeepsItsBytesPastAZero_data();
+    void answerKeepsItsBytesPastAZero();
     void listenWritesTheWindowsDailyFile();
     void listenEnds_data();
     void listenEnds();
@@ -629,6 +631,40 @@ void TestQuillonCli::callTakesTheCalledDevicesAnswer()
     QCOMPARE(lines[0].value("from").toString(),
              sender.localAddress().toString() + ':' + QString::number(sender.localPort()));
     QCOMPARE(lines[1].value("answer").toObject(), QJsonDocument::fromJson(answerText).object());
+}
+
+void TestQuillonCli::answerKeepsItsBytesPastAZero_data()
+{
+    QTest::addColumn<QString>("form");
+    QTest::addColumn<QByteArray>("printed");
+
+    QTest::newRow("for people") << "" << QByteArray(R"({"ack":"x"}\u0000\u001Btail)");
+    QTest::newRow("json") << "--json" << QByteArray(R"("text":"{\"ack\":\"x\"}\u0000\u001btail")");
+}
+
+// A device's answer is shown whole: a zero byte in it cuts nothing off.
+void TestQuillonCli::answerKeepsItsBytesPastAZero()
+{
+    QFETCH(QString, form);
+    QFETCH(QByteArray, printed);
+
+    QUdpSocket device;
+    QVERIFY2(device.bind(QHostAddress::LocalHost, 0), qPrintable(device.errorString()));
+    QProcess caller;
+    QStringList arguments {"call", "127.0.0.1:" + QString::number(device.localPort()),
+                           "player.info", "--udp"};
+    if (!form.isEmpty())
+        arguments << form;
+    startCli(caller, program, arguments);
+    QTRY_VERIFY(device.hasPendingDatagrams());
+    const QNetworkDatagram call = device.receiveDatagram();
+    const QByteArray payload("{\"ack\":\"x\"}\0\x1btail", 17);
+    const QByteArray answer = framed(payload, 1);
+    QCOMPARE(device.writeDatagram(call.makeReply(answer)), qint64(answer.size()));
+    QVERIFY(ended(caller));
+    QVERIFY2(caller.exitCode() == 0, caller.readAllStandardError().constData());
+    const QByteArray out = caller.readAllStandardOutput();
+    QVERIFY2(out.contains(printed), out.constData());
 }
 
 // A call to the program's own port reaches itself: its own call is never its answer.

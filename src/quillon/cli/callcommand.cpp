@@ -140,15 +140,16 @@ void CallCommand::answer(const QByteArray &unit)
     const bool framed = readFrame(unit, payload);
     const QByteArray shown = framed ? payload : unit;
     if (output().format() == LineOutput::Format::JsonLines) {
-        QJsonObject line {{QStringLiteral("framed"), framed},
-                          {QStringLiteral("hex"), QString::fromLatin1(shown.toHex())},
-                          {QStringLiteral("text"), QString::fromUtf8(shown)}};
+        QJsonObject line {
+            {QStringLiteral("framed"), framed},
+            {QStringLiteral("hex"), QString::fromLatin1(shown.toHex())},
+            {QStringLiteral("text"), QString::fromUtf8(shown.constData(), shown.size())}};
         const QJsonDocument json = QJsonDocument::fromJson(shown);
         if (framed && json.isObject())
             line.insert(QStringLiteral("answer"), json.object());
         output().json(line);
     } else {
-        output().line(framed ? oneLineText(QString::fromUtf8(payload))
+        output().line(framed ? oneLineText(QString::fromUtf8(payload.constData(), payload.size()))
                              : dumpText(unit.constData(), static_cast<quint32>(unit.size())));
     }
     succeed();

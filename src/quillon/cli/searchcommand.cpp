@@ -57,7 +57,7 @@ void SearchCommand::answered(const QString &ip, quint16 port, const char *data, 
         return;
     m_found.insert(ip);
     const QByteArray bytes(data, len);
-    const QString text = QString::fromUtf8(bytes);
+    const QString text = QString::fromUtf8(data, len); // whole, past a zero byte
     if (output().format() == LineOutput::Format::JsonLines)
         output().json({{QStringLiteral("address"), ip},
                        {QStringLiteral("port"), port},
