@@ -743,9 +743,10 @@ void TestN2CForm::listOpensOncePerBurst()
         }
     };
 
+    // The list opens once the burst is read, which may be a slice after its last item.
     burst("burst", 50);
     QTRY_COMPARE(uuidItems(), items);
-    QCOMPARE(list->openings, 1);
+    QTRY_COMPARE(list->openings, 1);
     const int raisesByOpening = list->raises;
 
     burst("while open", 20);
@@ -761,8 +762,8 @@ void TestN2CForm::listOpensOncePerBurst()
     // One new converter opens it as the burst of fifty did.
     burst("closed", 1);
     QTRY_COMPARE(uuidItems(), items);
-    QCOMPARE(list->openings, 2);
-    QCOMPARE(list->raises, 2 * raisesByOpening);
+    QTRY_COMPARE(list->openings, 2);
+    QTRY_COMPARE(list->raises, 2 * raisesByOpening);
 }
 
 // A busy window takes a burst in slices of work, the event loop running in between: it lists
