@@ -46,7 +46,7 @@ bool CaptureSink::writePacket(const Item &item)
                         item.bytes);
         break;
     case WireTraffic::Tcp:
-        m_file.writeTcp(item.time, item.local, item.peer, item.direction, item.bytes);
+        m_file.writeTcp(item.time, item.local, item.peer, item.direction, item.bytes, item.opener);
         break;
     case WireTraffic::TcpClosed:
         m_file.closeTcp(item.time, item.local, item.peer);
@@ -110,7 +110,7 @@ bool CaptureWriter::flushAndTell(int msecs)
 // The bytes are copied: the report's pointer dies with its delivery.
 CaptureSink::Item CaptureWriter::item(const WireTraffic &traffic, const QDateTime &time) const
 {
-    return {time,          traffic.kind, traffic.direction,
-            traffic.local, traffic.peer, QByteArray(traffic.data, traffic.len),
-            m_place};
+    return {time,          traffic.kind,  traffic.direction,
+            traffic.local, traffic.peer,  QByteArray(traffic.data, traffic.len),
+            m_place,       traffic.opener};
 }
