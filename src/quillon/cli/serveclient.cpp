@@ -59,17 +59,18 @@ void ServeClient::readAll()
         m_log.dump(dumpTitle(m_peer.address, m_peer.port, false, true), piece.constData(),
                    static_cast<quint32>(piece.size()));
         report(WireTraffic::Tcp, CaptureDirection::Received, piece);
-        emit received();
         if (m_answers.isRaw()) {
             take(piece);
-            continue;
+        } else {
+            // A unit is at most a prefix and what it counts: the stream never holds more than
+            // that and one piece.
+            m_stream += piece;
+            QByteArray unit;
+            while (!m_closed && takeLengthPrefixed(m_stream, unit))
+                take(unit);
         }
-        // A unit is at most a prefix and what it counts: the stream never holds more than that
-        // and one piece.
-        m_stream += piece;
-        QByteArray unit;
-        while (!m_closed && takeLengthPrefixed(m_stream, unit))
-            take(unit);
+        // Counted once answered: the read that reaches the count has its reply.
+        emit received();
     }
 }
 

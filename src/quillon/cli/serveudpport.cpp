@@ -33,11 +33,11 @@ QString ServeUdpPort::listen(const QHostAddress &address, quint16 port)
                 m_log.dump(dumpTitle(from, fromPort, false, false), data,
                            static_cast<quint32>(len));
             });
-    // The record follows the dump at once; then the datagram is counted and answered.
+    // The record follows the dump at once; the datagram is counted once answered.
     connect(m_receiver.get(), &UdpReceiver::traffic, this, [this](const WireTraffic &report) {
         emit traffic(report);
-        emit received();
         take(report.peer.address, report.peer.port, QByteArray(report.data, report.len));
+        emit received();
     });
     connect(m_receiver.get(), &UdpReceiver::message, this,
             [this](const QString &text) { m_log.message(text); });
