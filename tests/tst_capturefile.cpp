@@ -160,7 +160,8 @@ void TestCaptureFile::packetsCarryTheRealAddressesPortsAndBytes()
              QStringLiteral("··········S· ·······A··S· ·······A····"));
 }
 
-// A server's connection: the peer's SYN comes first, and the stream still follows whole.
+// A server's connection: the peer's SYN comes first, here its FIN too, and the stream still
+// follows whole.
 void TestCaptureFile::connectionOpenedByThePeerStartsFromIt()
 {
     const QString file = m_folder.filePath(QStringLiteral("20240309.pcap"));
@@ -172,7 +173,8 @@ void TestCaptureFile::connectionOpenedByThePeerStartsFromIt()
         QCOMPARE(capture.writeTcp(at(12, 0, 0, 5), workbench, device, CaptureDirection::Sent,
                                   "answer", TcpOpener::Peer),
                  QString());
-        QCOMPARE(capture.closeTcp(at(12, 0, 1, 0), workbench, device), QString());
+        QCOMPARE(capture.closeTcp(at(12, 0, 1, 0), workbench, device, CaptureDirection::Received),
+                 QString());
     }
     const QString deviceEnd
         = device.address.toString() + QLatin1Char('|') + QString::number(device.port);
@@ -191,9 +193,9 @@ void TestCaptureFile::connectionOpenedByThePeerStartsFromIt()
                                + QString::fromLatin1(QByteArray("ask").toHex()),
                            workbenchEnd + QStringLiteral("|·······AP···|")
                                + QString::fromLatin1(QByteArray("answer").toHex()),
-                           workbenchEnd + QStringLiteral("|·······A···F|"),
                            deviceEnd + QStringLiteral("|·······A···F|"),
-                           workbenchEnd + QStringLiteral("|·······A····|")}));
+                           workbenchEnd + QStringLiteral("|·······A···F|"),
+                           deviceEnd + QStringLiteral("|·······A····|")}));
     QCOMPARE(
         fieldRows(file, {QStringLiteral("frame.number")}, QStringLiteral("tcp.analysis.flags")),
         QStringList());

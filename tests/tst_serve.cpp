@@ -230,6 +230,9 @@ void TestServe::clientsAndDatagramsAtOnceAreLoggedAndRecorded()
         const QStringList payloads {QString::fromLatin1(prefixed("hello " + name).toHex()),
                                     QString::fromLatin1(prefixed("hi " + name).toHex())};
         QCOMPARE(tshark.fields(pcap, {"tcp.payload"}, filter + " && tcp.len > 0"), payloads);
+        // The client closed first.
+        QCOMPARE(tshark.fields(pcap, {"tcp.srcport"}, filter + " && tcp.flags.fin == 1").first(),
+                 QString::number(ports[i]));
     }
     streams.removeDuplicates();
     QCOMPARE(streams.size(), 3);

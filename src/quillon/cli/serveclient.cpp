@@ -22,8 +22,9 @@ ServeClient::ServeClient(QTcpSocket *socket, CliLog &log, ServeAnswers &answers,
     // Qt buffers no more than one piece: the rest waits in the system, which slows the sender.
     m_socket->setReadBufferSize(readPiece);
     connect(m_socket, &QTcpSocket::readyRead, this, &ServeClient::readAll);
-    connect(m_socket, &QTcpSocket::disconnected, this,
-            [this] { end(QStringLiteral("closed by the peer")); });
+    connect(m_socket, &QTcpSocket::disconnected, this, [this] {
+        end(QStringLiteral("closed by the peer"), Ending::Abruptly, CaptureDirection::Received);
+    });
     connect(m_socket, &QTcpSocket::errorOccurred, this, [this] {
         if (m_socket->error() != QAbstractSocket::RemoteHostClosedError)
             end(m_socket->errorString());
@@ -130,7 +131,7 @@ void ServeClient::reply(const QByteArray &wire)
 
 // Once: the close is logged and recorded. A client that misbehaved is cut off, unread bytes and
 // all; at the server's end the replies already written still go out.
-void ServeClient::end(const QString &why, Ending ending)
+void ServeClient::end(const QString &why, Ending ending, CaptureDirection closer)
 {
     if (m_closed)
         return;
@@ -141,7 +142,7 @@ void ServeClient::end(const QString &why, Ending ending)
     else
         m_socket->abort();
     m_log.message(QStringLiteral("TCP connection from %1 %2").arg(peerText(), why));
-    report(WireTraffic::TcpClosed, CaptureDirection::Received, {});
+    report(WireTraffic::TcpClosed, closer, {});
     emit closed();
 }
 

@@ -45,7 +45,9 @@ private:
     void take(const QByteArray &unit);
     void reply(const QByteArray &wire);
     enum class Ending { Gently, Abruptly };
-    void end(const QString &why, Ending ending = Ending::Abruptly);
+    // closer: who closed first, for the capture (Sent: this server).
+    void end(const QString &why, Ending ending = Ending::Abruptly,
+             CaptureDirection closer = CaptureDirection::Sent);
     void report(WireTraffic::Kind kind, CaptureDirection direction, const QByteArray &bytes);
     QString peerText() const;
 

@@ -129,14 +129,14 @@ QString CaptureFile::writeTcp(const QDateTime &time, const CaptureEndpoint &loca
 }
 
 QString CaptureFile::closeTcp(const QDateTime &time, const CaptureEndpoint &local,
-                              const CaptureEndpoint &peer)
+                              const CaptureEndpoint &peer, CaptureDirection closing)
 {
     IPv4Endpoint localEnd;
     IPv4Endpoint peerEnd;
     if (!toIPv4(local, localEnd) || !toIPv4(peer, peerEnd) || !m_streams.knows(localEnd, peerEnd))
         return {};
     m_segmentTime = time;
-    return reported(m_streams.close(localEnd, peerEnd));
+    return reported(m_streams.close(localEnd, peerEnd, closing));
 }
 
 bool CaptureFile::writeSegment(const IPv4Endpoint &from, const IPv4Endpoint &to,

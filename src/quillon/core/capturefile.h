@@ -66,9 +66,11 @@ public:
     QString writeTcp(const QDateTime &time, const CaptureEndpoint &local,
                      const CaptureEndpoint &peer, CaptureDirection direction,
                      const QByteArray &bytes, TcpOpener opener = TcpOpener::Local);
-    // Both sides close; the next bytes between the two endpoints start a new connection.
+    // Both sides close, closing first (Sent: the local side); the next bytes between the two
+    // endpoints start a new connection.
     QString closeTcp(const QDateTime &time, const CaptureEndpoint &local,
-                     const CaptureEndpoint &peer);
+                     const CaptureEndpoint &peer,
+                     CaptureDirection closing = CaptureDirection::Sent);
 
 private:
     // A file as the system describes it: opened again unchanged, it is not walked again.

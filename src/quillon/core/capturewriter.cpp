@@ -49,7 +49,7 @@ bool CaptureSink::writePacket(const Item &item)
         m_file.writeTcp(item.time, item.local, item.peer, item.direction, item.bytes, item.opener);
         break;
     case WireTraffic::TcpClosed:
-        m_file.closeTcp(item.time, item.local, item.peer);
+        m_file.closeTcp(item.time, item.local, item.peer, item.direction);
         break;
     case WireTraffic::TcpOpened:
         return true; // the file makes the handshake with the first bytes

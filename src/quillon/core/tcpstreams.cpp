@@ -51,15 +51,16 @@ bool TcpStreams::bytes(const QDateTime &time, const IPv4Endpoint &local, const I
     return true;
 }
 
-bool TcpStreams::close(const IPv4Endpoint &local, const IPv4Endpoint &peer)
+bool TcpStreams::close(const IPv4Endpoint &local, const IPv4Endpoint &peer,
+                       CaptureDirection closing)
 {
     const auto found = m_streams.find(keyOf(local, peer));
     if (found == m_streams.end())
         return true;
     Stream &stream = found->second;
-    const bool written = segment(stream, CaptureDirection::Sent, TcpFin | TcpAck, nullptr, 0)
-        && segment(stream, CaptureDirection::Received, TcpFin | TcpAck, nullptr, 0)
-        && segment(stream, CaptureDirection::Sent, TcpAck, nullptr, 0);
+    const bool written = segment(stream, closing, TcpFin | TcpAck, nullptr, 0)
+        && segment(stream, other(closing), TcpFin | TcpAck, nullptr, 0)
+        && segment(stream, closing, TcpAck, nullptr, 0);
     m_streams.erase(found);
     return written;
 }

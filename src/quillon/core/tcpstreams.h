@@ -31,9 +31,9 @@ public:
     {
         return m_streams.count(keyOf(local, peer)) > 0;
     }
-    // Both sides close; the next bytes between the two endpoints start a new connection.
-    // Nothing for a connection not seen.
-    bool close(const IPv4Endpoint &local, const IPv4Endpoint &peer);
+    // Both sides close, the one that closes first (Sent: the local side) first; the next bytes
+    // between the two endpoints start a new connection. Nothing for a connection not seen.
+    bool close(const IPv4Endpoint &local, const IPv4Endpoint &peer, CaptureDirection closing);
 
 private:
     using Key = std::tuple<quint32, quint16, quint32, quint16>; // local, then peer
