@@ -314,7 +314,7 @@ void TestServe::wrongRuleIsRefused_data()
     QTest::addColumn<QString>("error");
 
     QTest::newRow("reply") << QStringList {"--reply", "exact a => b", "--reply", "exact => b"}
-                           << "--reply 2 (\"exact => b\"), line 1:";
+                           << "--reply 2 (\"exact => b\"): the match needs";
     QTest::newRow("rules file") << QStringList {"--rules", "RULES"} << ", line 4: unknown match";
     QTest::newRow("no port") << QStringList {"--reply", "exact a => b"} << "--tcp PORT";
 }

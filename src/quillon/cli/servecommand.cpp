@@ -152,9 +152,8 @@ bool ServeCommand::readRules(CommandLine &line, ReplyRules &rules)
     for (int i = 0; i < replies.size(); ++i) {
         QString error;
         if (!rules.add(replies.at(i), error)) {
-            line.setError(QStringLiteral("--reply %1 (\"%2\"), line 1: %3")
-                              .arg(i + 1)
-                              .arg(replies.at(i), error));
+            line.setError(
+                QStringLiteral("--reply %1 (\"%2\"): %3").arg(i + 1).arg(replies.at(i), error));
             return false;
         }
     }
