@@ -45,6 +45,7 @@ private slots:
     void init();
     void packetsCarryTheRealAddressesPortsAndBytes();
     void followedTcpStreamIsTheConversation();
+    void connectionOpenedByThePeerStartsFromIt();
     void longTcpWriteIsSplitAndKeptWhole();
     void longDatagramIsCutAndMarked();
     void entriesEitherSideOfMidnight_data();
@@ -157,6 +158,47 @@ void TestCaptureFile::packetsCarryTheRealAddressesPortsAndBytes()
     QCOMPARE(fieldRows(file, {QStringLiteral("tcp.flags.str")}, QStringLiteral("tcp.len == 0"))
                  .join(QLatin1Char(' ')),
              QStringLiteral("··········S· ·······A··S· ·······A····"));
+}
+
+// A server's connection: the peer's SYN comes first, here its FIN too, and the stream still
+// follows whole.
+void TestCaptureFile::connectionOpenedByThePeerStartsFromIt()
+{
+    const QString file = m_folder.filePath(QStringLiteral("20240309.pcap"));
+    {
+        CaptureFile capture(m_folder.path());
+        QCOMPARE(capture.writeTcp(at(12, 0, 0, 0), workbench, device, CaptureDirection::Received,
+                                  "ask", TcpOpener::Peer),
+                 QString());
+        QCOMPARE(capture.writeTcp(at(12, 0, 0, 5), workbench, device, CaptureDirection::Sent,
+                                  "answer", TcpOpener::Peer),
+                 QString());
+        QCOMPARE(capture.closeTcp(at(12, 0, 1, 0), workbench, device, CaptureDirection::Received),
+                 QString());
+    }
+    const QString deviceEnd
+        = device.address.toString() + QLatin1Char('|') + QString::number(device.port);
+    const QString workbenchEnd
+        = workbench.address.toString() + QLatin1Char('|') + QString::number(workbench.port);
+    const QStringList segments
+        = fieldRows(file,
+                    {QStringLiteral("ip.src"), QStringLiteral("tcp.srcport"),
+                     QStringLiteral("tcp.flags.str"), QStringLiteral("tcp.payload")},
+                    QStringLiteral("tcp"));
+    QCOMPARE(segments,
+             (QStringList {deviceEnd + QStringLiteral("|··········S·|"),
+                           workbenchEnd + QStringLiteral("|·······A··S·|"),
+                           deviceEnd + QStringLiteral("|·······A····|"),
+                           deviceEnd + QStringLiteral("|·······AP···|")
+                               + QString::fromLatin1(QByteArray("ask").toHex()),
+                           workbenchEnd + QStringLiteral("|·······AP···|")
+                               + QString::fromLatin1(QByteArray("answer").toHex()),
+                           deviceEnd + QStringLiteral("|·······A···F|"),
+                           workbenchEnd + QStringLiteral("|·······A···F|"),
+                           deviceEnd + QStringLiteral("|·······A····|")}));
+    QCOMPARE(
+        fieldRows(file, {QStringLiteral("frame.number")}, QStringLiteral("tcp.analysis.flags")),
+        QStringList());
 }
 
 void TestCaptureFile::followedTcpStreamIsTheConversation()

@@ -5,13 +5,14 @@
 #include "listencommand.h"
 #include "searchcommand.h"
 #include "sendcommand.h"
+#include "servecommand.h"
 
 namespace QuillonCommands {
 
 QString description()
 {
     return QStringLiteral("The socket workbench's command line: find the music devices, send them "
-                          "buffers and calls, listen.");
+                          "buffers and calls, listen, and serve as a stand-in.");
 }
 
 std::vector<CommandSpec> commands()
@@ -42,6 +43,15 @@ std::vector<CommandSpec> commands()
          QStringLiteral("Prints every datagram or read as the window's log shows it; Ctrl+C "
                         "ends it. --pcap records the traffic into FILE for Wireshark."),
          0, 0, &ListenCommand::declare, &ListenCommand::make},
+        {QStringLiteral("serve"),
+         QStringLiteral("serve (--tcp PORT | --udp PORT)... [--bind ADDRESS] [--raw | --frame "
+                        "CHANNEL] [--reply 'MATCH => REPLY']... [--rules FILE] [--count N] "
+                        "[--seconds S] [--log-dir DIR] [--pcap FILE]"),
+         QStringLiteral("Takes TCP clients and datagrams on the ports, logs each as listen does "
+                        "and answers by rule: MATCH is exact, prefix or contains BUFFER, regex "
+                        "EXPRESSION or call NAME; REPLY a buffer with {1}..{9}, {call}, "
+                        "{channel}, {n} and an optional \"after MS\". Ctrl+C ends it."),
+         0, 0, &ServeCommand::declare, &ServeCommand::make},
     };
 }
 

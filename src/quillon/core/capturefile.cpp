@@ -36,16 +36,6 @@ bool toIPv4(const CaptureEndpoint &endpoint, IPv4Endpoint &out)
     return isIPv4;
 }
 
-constexpr quint32 localSide = 0;
-constexpr quint32 peerSide = 0x80000000; // half the sequence space away from the local side's
-
-// The first sequence number of a side: from the time the connection is first seen, so a later
-// connection between the same two ports does not seem to go on with the earlier one.
-quint32 initialSequence(const QDateTime &time, quint32 side)
-{
-    return static_cast<quint32>(time.toMSecsSinceEpoch()) ^ side;
-}
-
 // The header libpcap writes at the head of a new file: what a header cut short began as.
 QByteArray newFileHeader(pcap_t *pcap)
 {
@@ -65,13 +55,6 @@ QByteArray newFileHeader(pcap_t *pcap)
 
 } // namespace
 
-struct CaptureFile::Conversation
-{
-    IPv4Endpoint local;
-    IPv4Endpoint peer;
-    Flow *flow = nullptr;
-};
-
 QString CapturePlace::fileFor(const QDate &day) const
 {
     return oneFile ? path : CaptureFile::pathIn(path, day);
@@ -86,6 +69,9 @@ CaptureFile::CaptureFile(const CapturePlace &place)
     : m_place(place)
     , m_pcap(pcap_open_dead(linkType, snapshotLength))
     , m_newHeader(newFileHeader(m_pcap))
+    , m_streams([this](const IPv4Endpoint &from, const IPv4Endpoint &to, const TcpSegment &segment,
+                       const char *payload,
+                       int size) { return writeSegment(from, to, segment, payload, size); })
 {
 }
 
@@ -132,85 +118,32 @@ QString CaptureFile::writeUdp(const QDateTime &time, const CaptureEndpoint &from
 
 QString CaptureFile::writeTcp(const QDateTime &time, const CaptureEndpoint &local,
                               const CaptureEndpoint &peer, CaptureDirection direction,
-                              const QByteArray &bytes)
+                              const QByteArray &bytes, TcpOpener opener)
 {
-    Conversation conversation;
-    if (!toIPv4(local, conversation.local) || !toIPv4(peer, conversation.peer))
+    IPv4Endpoint localEnd;
+    IPv4Endpoint peerEnd;
+    if (!toIPv4(local, localEnd) || !toIPv4(peer, peerEnd))
         return reported(notIPv4(local, peer));
-    return reported(tcpBytes(time, conversation, direction, bytes));
+    m_segmentTime = time;
+    return reported(m_streams.bytes(time, localEnd, peerEnd, opener, direction, bytes));
 }
 
 QString CaptureFile::closeTcp(const QDateTime &time, const CaptureEndpoint &local,
-                              const CaptureEndpoint &peer)
+                              const CaptureEndpoint &peer, CaptureDirection closing)
 {
-    Conversation conversation;
-    if (!toIPv4(local, conversation.local) || !toIPv4(peer, conversation.peer))
+    IPv4Endpoint localEnd;
+    IPv4Endpoint peerEnd;
+    if (!toIPv4(local, localEnd) || !toIPv4(peer, peerEnd) || !m_streams.knows(localEnd, peerEnd))
         return {};
-    const FlowKey key {conversation.local.address, conversation.local.port,
-                       conversation.peer.address, conversation.peer.port};
-    const auto found = m_flows.find(key);
-    if (found == m_flows.end())
-        return {};
-    conversation.flow = &found->second;
-    const bool written
-        = writeSegment(time, conversation, CaptureDirection::Sent, TcpFin | TcpAck, nullptr, 0)
-        && writeSegment(time, conversation, CaptureDirection::Received, TcpFin | TcpAck, nullptr, 0)
-        && writeSegment(time, conversation, CaptureDirection::Sent, TcpAck, nullptr, 0);
-    m_flows.erase(found);
-    return reported(written);
+    m_segmentTime = time;
+    return reported(m_streams.close(localEnd, peerEnd, closing));
 }
 
-// A connection seen for the first time gets its handshake; bytes beyond what one IPv4 packet
-// carries go in several segments, so every byte is kept. No bytes, no segment: nothing went.
-bool CaptureFile::tcpBytes(const QDateTime &time, Conversation &conversation,
-                           CaptureDirection direction, const QByteArray &bytes)
+bool CaptureFile::writeSegment(const IPv4Endpoint &from, const IPv4Endpoint &to,
+                               const TcpSegment &segment, const char *payload, int size)
 {
-    const FlowKey key {conversation.local.address, conversation.local.port,
-                       conversation.peer.address, conversation.peer.port};
-    auto found = m_flows.find(key);
-    const bool isNew = found == m_flows.end();
-    if (isNew) {
-        const Flow flow {initialSequence(time, localSide), initialSequence(time, peerSide)};
-        found = m_flows.emplace(key, flow).first;
-    }
-    conversation.flow = &found->second;
-    if (isNew) {
-        const bool opened
-            = writeSegment(time, conversation, CaptureDirection::Sent, TcpSyn, nullptr, 0)
-            && writeSegment(time, conversation, CaptureDirection::Received, TcpSyn | TcpAck,
-                            nullptr, 0)
-            && writeSegment(time, conversation, CaptureDirection::Sent, TcpAck, nullptr, 0);
-        if (!opened)
-            return false;
-    }
-    for (int at = 0; at < bytes.size(); at += maxTcpPayload) {
-        const int size = qMin(bytes.size() - at, maxTcpPayload);
-        if (!writeSegment(time, conversation, direction, TcpPush | TcpAck, bytes.constData() + at,
-                          size))
-            return false;
-    }
-    return true;
-}
-
-bool CaptureFile::writeSegment(const QDateTime &time, Conversation &conversation,
-                               CaptureDirection direction, quint8 flags, const char *payload,
-                               int size)
-{
-    Flow &flow = *conversation.flow;
-    const bool sent = direction == CaptureDirection::Sent;
-    quint32 &next = sent ? flow.localNext : flow.peerNext;
-    TcpSegment segment;
-    segment.sequence = next;
-    segment.acknowledgement = sent ? flow.peerNext : flow.localNext;
-    segment.flags = flags;
-    // SYN and FIN take a sequence number of their own.
-    next += static_cast<quint32>(size) + ((flags & (TcpSyn | TcpFin)) ? 1 : 0);
-    if (!(flags & TcpAck))
-        segment.acknowledgement = 0;
-    const IPv4Endpoint &from = sent ? conversation.local : conversation.peer;
-    const IPv4Endpoint &to = sent ? conversation.peer : conversation.local;
     const QByteArray packet = tcpPacket(from, to, m_identification++, segment, payload, size);
-    return writePacket(time, packet, packet.size());
+    return writePacket(m_segmentTime, packet, packet.size());
 }
 
 bool CaptureFile::writePacket(const QDateTime &time, const QByteArray &packet, int originalSize)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "tcpstreams.h"
 #include "wiretraffic.h"
 
 #include <QByteArray>
@@ -8,12 +9,8 @@
 #include <QString>
 #include <QStringList>
 
-#include <map>
-#include <tuple>
-
 struct pcap;
 struct pcap_dumper;
-struct IPv4Endpoint;
 
 // Where a capture goes: each day's file in a folder, or one file whatever the day.
 struct CapturePlace
@@ -35,9 +32,8 @@ struct CapturePlace
 // fixed file. Raw IPv4 packets with UDP or TCP headers synthesized around what was sent and
 // received, at the time stamps the caller gives, each in the file of its own day unless the file
 // is fixed. An existing file is appended to; one that ends in a packet (or a header) cut short
-// is first cut back to its last whole packet, and that is said. Every TCP connection gets a
-// handshake before its first bytes and sequence numbers that run on with them, so a reader can
-// follow the stream whole.
+// is first cut back to its last whole packet, and that is said. The TCP connections are made
+// into streams a reader can follow whole (TcpStreams).
 // It holds no shared state and touches no widget: one thread at a time may use it, any thread.
 // Each write returns the error to report, once: empty unless this write failed and the one
 // before it did not.
@@ -65,22 +61,18 @@ public:
 
     QString writeUdp(const QDateTime &time, const CaptureEndpoint &from, const CaptureEndpoint &to,
                      const QByteArray &bytes);
-    // The local side opened the connection, as a client channel does.
+    // A connection not seen before was opened by opener: the local side, as a channel does,
+    // or the peer, as to a server.
     QString writeTcp(const QDateTime &time, const CaptureEndpoint &local,
                      const CaptureEndpoint &peer, CaptureDirection direction,
-                     const QByteArray &bytes);
-    // Both sides close; the next bytes between the two endpoints start a new connection.
+                     const QByteArray &bytes, TcpOpener opener = TcpOpener::Local);
+    // Both sides close, closing first (Sent: the local side); the next bytes between the two
+    // endpoints start a new connection.
     QString closeTcp(const QDateTime &time, const CaptureEndpoint &local,
-                     const CaptureEndpoint &peer);
+                     const CaptureEndpoint &peer,
+                     CaptureDirection closing = CaptureDirection::Sent);
 
 private:
-    using FlowKey = std::tuple<quint32, quint16, quint32, quint16>; // local, then peer
-    struct Flow
-    {
-        quint32 localNext = 0; // the sequence number of the local side's next byte
-        quint32 peerNext = 0;
-    };
-    struct Conversation; // the endpoints of a connection and its flow, while a write lasts
     // A file as the system describes it: opened again unchanged, it is not walked again.
     struct Left
     {
@@ -95,10 +87,8 @@ private:
         }
     };
 
-    bool tcpBytes(const QDateTime &time, Conversation &conversation, CaptureDirection direction,
-                  const QByteArray &bytes);
-    bool writeSegment(const QDateTime &time, Conversation &conversation, CaptureDirection direction,
-                      quint8 flags, const char *payload, int size);
+    bool writeSegment(const IPv4Endpoint &from, const IPv4Endpoint &to, const TcpSegment &segment,
+                      const char *payload, int size);
     bool writePacket(const QDateTime &time, const QByteArray &packet, int originalSize);
     void cutBack();
     bool openFor(const QDate &day);
@@ -122,5 +112,6 @@ private:
     QString m_reason; // the same without the file's name
     bool m_failing = false; // the last write failed, and said so
     quint16 m_identification = 0; // of the next IPv4 packet
-    std::map<FlowKey, Flow> m_flows;
+    QDateTime m_segmentTime; // of the TCP segments being written
+    TcpStreams m_streams;
 };

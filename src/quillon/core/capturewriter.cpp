@@ -46,10 +46,10 @@ bool CaptureSink::writePacket(const Item &item)
                         item.bytes);
         break;
     case WireTraffic::Tcp:
-        m_file.writeTcp(item.time, item.local, item.peer, item.direction, item.bytes);
+        m_file.writeTcp(item.time, item.local, item.peer, item.direction, item.bytes, item.opener);
         break;
     case WireTraffic::TcpClosed:
-        m_file.closeTcp(item.time, item.local, item.peer);
+        m_file.closeTcp(item.time, item.local, item.peer, item.direction);
         break;
     case WireTraffic::TcpOpened:
         return true; // the file makes the handshake with the first bytes
@@ -110,7 +110,7 @@ bool CaptureWriter::flushAndTell(int msecs)
 // The bytes are copied: the report's pointer dies with its delivery.
 CaptureSink::Item CaptureWriter::item(const WireTraffic &traffic, const QDateTime &time) const
 {
-    return {time,          traffic.kind, traffic.direction,
-            traffic.local, traffic.peer, QByteArray(traffic.data, traffic.len),
-            m_place};
+    return {time,          traffic.kind,  traffic.direction,
+            traffic.local, traffic.peer,  QByteArray(traffic.data, traffic.len),
+            m_place,       traffic.opener};
 }

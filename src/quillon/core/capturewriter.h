@@ -24,6 +24,7 @@ public:
         CaptureEndpoint peer;
         QByteArray bytes;
         CapturePlace place;
+        TcpOpener opener = TcpOpener::Local;
     };
 
     CaptureSink() = default;

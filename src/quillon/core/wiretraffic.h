@@ -10,9 +10,12 @@ struct CaptureEndpoint
 
 enum class CaptureDirection { Sent, Received };
 
+// Which side opened a TCP connection: a channel opens its own, a server is opened to.
+enum class TcpOpener : quint8 { Local, Peer };
+
 // What a channel put on the wire or took from it, with both ends as its socket names them, for
 // a capture of it and for the frames in it. A TCP connection also says when it is up and when
-// it is closed. A local port of 0 means the socket does not name its end yet: bytes written
+// it is closed, and which side closed first (Sent: this one). A local port of 0 means the socket does not name its end yet: bytes written
 // while a connection is still being made.
 struct WireTraffic
 {
@@ -24,6 +27,7 @@ struct WireTraffic
     CaptureEndpoint peer;
     const char *data = nullptr; // valid only while the report is delivered
     qint32 len = 0;
+    TcpOpener opener = TcpOpener::Local; // TCP: which side opened the connection
 
     bool carriesBytes() const { return kind == Udp || kind == Tcp; }
 };

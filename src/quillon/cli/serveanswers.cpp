@@ -1,0 +1,42 @@
+// The rules a server answers by, and how their replies go on the wire.
+#include "serveanswers.h"
+
+#include "codec.h"
+#include "framedecoder.h"
+
+#include <utility>
+
+ServeAnswers::ServeAnswers(ReplyRules rules, const Settings &settings)
+    : m_rules(std::move(rules))
+    , m_settings(settings)
+{
+}
+
+bool ServeAnswers::answer(const ReplyRequest &request, bool tcp, QByteArray &wire, qint64 &delayMs,
+                          QString &error)
+{
+    error.clear();
+    ReplyRules::Answer answer;
+    if (!m_rules.answer(request, answer))
+        return false;
+    delayMs = answer.delayMs;
+    wire = answer.bytes;
+    if (m_settings.frameChannel >= 0) {
+        if (!fitsInCount(wire.size() + frameOverhead)) {
+            error = tooLongToSend(wire.size() + frameOverhead);
+            return true;
+        }
+        wire = buildFrame(wire, m_settings.frameChannel);
+    }
+    if (tcp && !m_settings.raw) {
+        if (!fitsInCount(wire.size())) {
+            error = tooLongToSend(wire.size());
+            return true;
+        }
+        QByteArray prefix(lengthPrefixSize, '\0');
+        prefix[0] = static_cast<char>((wire.size() >> 8) & 0xFF);
+        prefix[1] = static_cast<char>(wire.size() & 0xFF);
+        wire.prepend(prefix);
+    }
+    return true;
+}
