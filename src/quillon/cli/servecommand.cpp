@@ -1,11 +1,8 @@
 // The serve command: ports listened on, clients and datagrams logged and answered by rule.
 #include "servecommand.h"
 
-#include "capturefile.h"
-#include "capturewriter.h"
 #include "codec.h"
 #include "commandline.h"
-#include "exitstatus.h"
 #include "lineoutput.h"
 #include "serveclient.h"
 #include "serveudpport.h"
@@ -19,18 +16,14 @@
 #include <utility>
 
 namespace {
-constexpr qint64 maxSeconds = 2000000; // the timer counts milliseconds in an int
-constexpr int msPerSecond = 1000;
 constexpr qint64 maxRulesFile = 1024 * 1024; // bytes: a rules file is a few lines
 } // namespace
 
 ServeCommand::ServeCommand(const Settings &settings, ReplyRules rules, LineOutput &output)
-    : Command(output)
+    : RecordingCommand(settings.recording, output)
     , m_settings(settings)
-    , m_log(output)
     , m_answers(std::move(rules), settings.answers)
 {
-    m_timer.setSingleShot(true);
 }
 
 // The clients still connected are closed as a connection is when the user disconnects, so
@@ -68,21 +61,10 @@ void ServeCommand::declare(CommandLine &line)
                     QStringLiteral("Rules from this file, one a line, after those of --reply; "
                                    "# starts a comment line."),
                     QStringLiteral("FILE")});
-    line.addOption({QStringLiteral("count"),
-                    QStringLiteral("End with success after this many datagrams or reads."),
-                    QStringLiteral("N")});
-    line.addOption({QStringLiteral("seconds"),
-                    QStringLiteral("End after this long; a failure when --count was not reached."),
-                    QStringLiteral("S")});
-    line.addOption({QStringLiteral("log-dir"),
-                    QStringLiteral("Also write the daily log file (yyyyMMdd.log) in this folder, "
-                                   "as the window does."),
-                    QStringLiteral("DIR")});
-    line.addOption({QStringLiteral("pcap"),
-                    QStringLiteral("Also record what goes over the wire into this pcap file: "
-                                   "every datagram, every connection as a stream. An existing "
-                                   "file is appended to."),
-                    QStringLiteral("FILE")});
+    declareRecording(line,
+                     QStringLiteral("Also record what goes over the wire into this pcap file: "
+                                    "every datagram, every connection as a stream. An existing "
+                                    "file is appended to."));
 }
 
 std::unique_ptr<Command> ServeCommand::make(CommandLine &line, LineOutput &output)
@@ -98,8 +80,7 @@ std::unique_ptr<Command> ServeCommand::make(CommandLine &line, LineOutput &outpu
     qint64 channel = -1;
     if (!line.atMostOneOf({QStringLiteral("raw"), QStringLiteral("frame")})
         || !line.number(QStringLiteral("frame"), 0, 255, -1, channel)
-        || !line.number(QStringLiteral("count"), 1, 1000000000000LL, 0, settings.count)
-        || !line.number(QStringLiteral("seconds"), 1, maxSeconds, 0, settings.seconds))
+        || !readRecording(line, settings.recording))
         return nullptr;
     settings.answers.raw = line.isSet(QStringLiteral("raw"));
     settings.answers.frameChannel = static_cast<int>(channel);
@@ -112,17 +93,6 @@ std::unique_ptr<Command> ServeCommand::make(CommandLine &line, LineOutput &outpu
     ReplyRules rules;
     if (!readRules(line, rules))
         return nullptr;
-    // Made absolute now: finding the settings folder may change the working folder.
-    if (line.isSet(QStringLiteral("log-dir")))
-        settings.logDir = QDir(line.value(QStringLiteral("log-dir"))).absolutePath();
-    if (line.isSet(QStringLiteral("pcap"))) {
-        const QString file = line.value(QStringLiteral("pcap"));
-        if (file.isEmpty()) {
-            line.setError(QStringLiteral("--pcap takes the name of a file"));
-            return nullptr;
-        }
-        settings.pcapFile = QDir::current().absoluteFilePath(file);
-    }
     return std::make_unique<ServeCommand>(settings, std::move(rules), output);
 }
 
@@ -184,63 +154,16 @@ bool ServeCommand::readRules(CommandLine &line, ReplyRules &rules)
 
 void ServeCommand::start()
 {
-    if ((!m_settings.logDir.isEmpty() && !startDailyFile())
-        || (!m_settings.pcapFile.isEmpty() && !startCapture()))
+    if (!startRecording())
         return;
     for (const quint16 port : m_settings.tcpPorts) {
         if (!listenTcp(port))
             return;
     }
     for (const quint16 port : m_settings.udpPorts) {
-        auto udp = std::make_unique<ServeUdpPort>(m_log, m_answers);
-        const QString error = udp->listen(m_settings.address, port);
-        if (!error.isEmpty()) {
-            fail(error);
+        if (!listenUdp(port))
             return;
-        }
-        connect(udp.get(), &ServeUdpPort::traffic, this, &ServeCommand::record);
-        connect(udp.get(), &ServeUdpPort::received, this, &ServeCommand::counted);
-        m_udpPorts.push_back(std::move(udp));
-        // Said on standard error, so that a script knows when to start sending.
-        LineOutput::error(QStringLiteral("listening on UDP port %1").arg(port));
     }
-    connect(&m_interrupts, &Interrupts::interrupted, this, &ServeCommand::interrupted);
-    connect(&m_timer, &QTimer::timeout, this, &ServeCommand::timeUp);
-    if (m_settings.seconds > 0)
-        m_timer.start(static_cast<int>(m_settings.seconds * msPerSecond));
-}
-
-// The folder is tried at once, as the capture is; a file that stops taking entries (a full disk)
-// ends the serve: the log would not be whole.
-bool ServeCommand::startDailyFile()
-{
-    const QString error = m_log.writeDailyFile(m_settings.logDir);
-    if (!error.isEmpty()) {
-        fail(error);
-        return false;
-    }
-    DailyLogWriter &file = m_log.dailyFile();
-    connect(&file, &DailyLogWriter::message, this, [this, &file](QString text) {
-        fail(text.replace(file.folderPath(), m_settings.logDir));
-    });
-    return true;
-}
-
-bool ServeCommand::startCapture()
-{
-    CaptureFile file(CapturePlace::file(m_settings.pcapFile));
-    const QString error = file.open(m_log.now().date());
-    if (!error.isEmpty()) {
-        fail(error);
-        return false;
-    }
-    for (const QString &mended : file.takeMended())
-        LineOutput::error(mended);
-    m_capture = std::make_unique<CaptureWriter>();
-    m_capture->setFile(m_settings.pcapFile);
-    connect(m_capture.get(), &CaptureWriter::message, this, &ServeCommand::fail);
-    connect(m_capture.get(), &CaptureWriter::mended, this, &LineOutput::error);
-    return true;
 }
 
 bool ServeCommand::listenTcp(quint16 port)
@@ -260,12 +183,28 @@ bool ServeCommand::listenTcp(quint16 port)
     return true;
 }
 
+bool ServeCommand::listenUdp(quint16 port)
+{
+    auto udp = std::make_unique<ServeUdpPort>(log(), m_answers);
+    const QString error = udp->listen(m_settings.address, port);
+    if (!error.isEmpty()) {
+        fail(error);
+        return false;
+    }
+    connect(udp.get(), &ServeUdpPort::traffic, this, &ServeCommand::record);
+    connect(udp.get(), &ServeUdpPort::received, this, &ServeCommand::counted);
+    m_udpPorts.push_back(std::move(udp));
+    // Said on standard error, so that a script knows when to start sending.
+    LineOutput::error(QStringLiteral("listening on UDP port %1").arg(port));
+    return true;
+}
+
 // Every client is served at once; one past the cap is closed as it comes.
 void ServeCommand::accept(QTcpServer &server)
 {
     while (QTcpSocket *socket = server.nextPendingConnection()) {
         if (isFinished() || static_cast<int>(m_clients.size()) >= maxClients) {
-            m_log.message(QStringLiteral("TCP connection from %1:%2 refused: %3 clients are "
+            log().message(QStringLiteral("TCP connection from %1:%2 refused: %3 clients are "
                                          "connected")
                               .arg(peerAddressText(socket->peerAddress()))
                               .arg(socket->peerPort())
@@ -274,7 +213,7 @@ void ServeCommand::accept(QTcpServer &server)
             socket->deleteLater();
             continue;
         }
-        auto *client = new ServeClient(socket, m_log, m_answers, this);
+        auto *client = new ServeClient(socket, log(), m_answers, this);
         // The opening is logged as the client is made: recorded before anything it reads.
         connect(client, &ServeClient::traffic, this, &ServeCommand::record);
         connect(client, &ServeClient::received, this, &ServeCommand::counted);
@@ -286,51 +225,4 @@ void ServeCommand::accept(QTcpServer &server)
         m_clients.push_back(client);
         client->start();
     }
-}
-
-void ServeCommand::record(const WireTraffic &report)
-{
-    if (m_capture)
-        m_capture->record(report, report.carriesBytes() ? m_log.lastDumpTime() : m_log.now());
-}
-
-void ServeCommand::counted()
-{
-    if (isFinished())
-        return;
-    ++m_got;
-    if (m_settings.count > 0 && m_got >= m_settings.count)
-        succeedWhenWritten();
-}
-
-// Done means in the files too: what waits for them is written first, and what they lost is
-// heard before the status, so that a loss fails the serve.
-void ServeCommand::succeedWhenWritten()
-{
-    const bool written
-        = m_log.dailyFile().flushAndTell() && (!m_capture || m_capture->flushAndTell());
-    if (!written)
-        fail(QStringLiteral("the files are still being written after %1 s")
-                 .arg(DailyLogWriter::flushMs / msPerSecond));
-    succeed();
-}
-
-void ServeCommand::timeUp()
-{
-    if (m_settings.count == 0)
-        succeedWhenWritten();
-    else
-        fail(QStringLiteral("%1 of %2 within %3 s")
-                 .arg(m_got)
-                 .arg(m_settings.count)
-                 .arg(m_settings.seconds));
-}
-
-// Ctrl+C ends a serve without a count as asked; one with a count falls short of it.
-void ServeCommand::interrupted()
-{
-    if (m_settings.count == 0)
-        succeedWhenWritten();
-    else
-        fail(QStringLiteral("interrupted after %1 of %2").arg(m_got).arg(m_settings.count));
 }
