@@ -16,7 +16,7 @@ struct Received
     QByteArray bytes;
 };
 
-// The simulated converter (tests/converter), started on a peer host with its command line's
+// The simulated converter (testsupport/converter), started on a peer host with its command line's
 // options; reports what it got.
 class Converter : public PeerProgram
 {
