@@ -208,7 +208,7 @@ void TestOrvaneConfigCli::listShowAndSet()
 {
     if (!hasPeerHost())
         QSKIP(isolatedOnly);
-    Converter converter({"--baud", "9600", "--plugin", "OvTcp485"});
+    Converter converter({"--baud", "9600", "--mode", "OvTcp485"});
     QVERIFY(started(converter));
 
     const CliRun list = runCli(program, {"list", "--wait", wait, "--csv"});
@@ -385,7 +385,7 @@ void TestOrvaneConfigCli::standardOutputThatCannotBeWritten()
 
     if (!hasPeerHost())
         QSKIP(isolatedOnly);
-    Converter converter({"--baud", "9600", "--plugin", "OvTcp485"});
+    Converter converter({"--baud", "9600", "--mode", "OvTcp485"});
     QVERIFY(started(converter));
     QTemporaryDir folder;
     if (!csv.isEmpty()) {
@@ -415,7 +415,7 @@ void TestOrvaneConfigCli::siteByCsv()
         QSKIP("runs in tools/isolated --cards 2 --routed");
     Converter near({"--uuid", "near"});
     Converter second({"--uuid", "second"}, PeerHost::Second);
-    Converter routed({"--uuid", "routed", "--plugin", "Net485"}, PeerHost::Routed);
+    Converter routed({"--uuid", "routed", "--mode", "Net485"}, PeerHost::Routed);
     QVERIFY(started(near) && started(second) && started(routed));
 
     const CliRun list
