@@ -3,6 +3,7 @@
 #include "convertersimulation.h"
 
 #include <QJsonDocument>
+#include <QNetworkAddressEntry>
 #include <QtTest>
 
 namespace {
@@ -37,6 +38,8 @@ private slots:
     void setKeepsOnlyWhatAConverterTakes_data();
     void setKeepsOnlyWhatAConverterTakes();
     void setTakesBackTheModeItReports();
+    void answersOneHostAlone_data();
+    void answersOneHostAlone();
 };
 
 void TestConverterSimulation::answers_data()
@@ -159,6 +162,43 @@ void TestConverterSimulation::setTakesBackTheModeItReports()
     QCOMPARE(converter.record(), odd);
     QCOMPARE(set(odd.value("pluginName").toString()).answers.size(), 1);
     QCOMPARE(converter.record(), with(odd, "baud", 19200));
+}
+
+void TestConverterSimulation::answersOneHostAlone_data()
+{
+    QTest::addColumn<QString>("sender");
+    QTest::addColumn<int>("port");
+    QTest::addColumn<bool>("answered");
+
+    QTest::newRow("a host") << "198.51.100.1" << 40000 << true;
+    QTest::newRow("this machine") << "127.0.0.1" << 40000 << true;
+    QTest::newRow("a host of another subnet") << "192.0.2.7" << 1 << true;
+    QTest::newRow("port 0") << "198.51.100.1" << 0 << false;
+    QTest::newRow("the limited broadcast") << "255.255.255.255" << 40000 << false;
+    QTest::newRow("a card's broadcast") << "198.51.100.255" << 40000 << false;
+    QTest::newRow("the other card's broadcast") << "203.0.113.255" << 40000 << false;
+    QTest::newRow("multicast") << "239.255.0.1" << 40000 << false;
+    QTest::newRow("no address") << "0.0.0.0" << 40000 << false;
+    QTest::newRow("IPv6") << "::1" << 40000 << false;
+}
+
+// A sender that names many hosts, as a forged datagram may, gets no answer: it would go to all.
+void TestConverterSimulation::answersOneHostAlone()
+{
+    QFETCH(QString, sender);
+    QFETCH(int, port);
+    QFETCH(bool, answered);
+
+    QList<QNetworkAddressEntry> cards;
+    for (const char *subnet : {"198.51.100.1/24", "203.0.113.1/24"}) {
+        const QPair<QHostAddress, int> parsed = QHostAddress::parseSubnet(subnet);
+        QNetworkAddressEntry card;
+        card.setIp(QHostAddress(QString(subnet).section('/', 0, 0)));
+        card.setPrefixLength(parsed.second);
+        card.setBroadcast(QHostAddress(parsed.first.toIPv4Address() | 0xffu));
+        cards << card;
+    }
+    QCOMPARE(ConverterSimulation::reachesOneHost(QHostAddress(sender), port, cards), answered);
 }
 
 QTEST_GUILESS_MAIN(TestConverterSimulation)

@@ -4,6 +4,7 @@
 #include "n2cprotocol.h"
 
 #include <QJsonDocument>
+#include <QNetworkAddressEntry>
 
 #include <algorithm>
 
@@ -90,4 +91,15 @@ QString ConverterSimulation::refusalOfSet(const QJsonObject &arg) const
             return QStringLiteral("n2c.set with an unknown mode");
     }
     return {};
+}
+
+bool ConverterSimulation::reachesOneHost(const QHostAddress &sender, int port,
+                                         const QList<QNetworkAddressEntry> &entries)
+{
+    if (port <= 0 || port > 65535 || sender.protocol() != QAbstractSocket::IPv4Protocol
+        || sender.isBroadcast() || sender.isMulticast() || sender == QHostAddress::AnyIPv4)
+        return false;
+    return std::none_of(entries.cbegin(), entries.cend(), [&sender](const QNetworkAddressEntry &e) {
+        return e.broadcast() == sender;
+    });
 }

@@ -1,9 +1,12 @@
 #pragma once
 
 #include <QByteArray>
+#include <QHostAddress>
 #include <QJsonObject>
 #include <QList>
 #include <QString>
+
+class QNetworkAddressEntry;
 
 // A stand-in converter without its socket: the record it reports, and what it makes of one
 // datagram. It answers n2c.info with its record and acknowledges the other n2c calls; n2c.set
@@ -32,6 +35,12 @@ public:
 
     Outcome take(const QByteArray &datagram);
     const QJsonObject &record() const { return m_settings.record; }
+
+    // Whether an answer to this sender reaches one host alone: not a broadcast address (the
+    // limited one or a card's, among entries), not a multicast one, not port 0. No host sends
+    // from such an address; a datagram that claims one would turn the answer into a broadcast.
+    static bool reachesOneHost(const QHostAddress &sender, int port,
+                               const QList<QNetworkAddressEntry> &entries);
 
 private:
     QString refusalOfSet(const QJsonObject &arg) const;

@@ -11,6 +11,7 @@
 #include <QDateTime>
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <QNetworkAddressEntry>
 #include <QNetworkDatagram>
 
 namespace {
@@ -177,20 +178,29 @@ void SimulateCommand::start()
                      settingsText(m_converter.record()))));
 }
 
-// Every datagram waiting is read: one a turn would leave the system's buffer to overflow.
+// Every datagram waiting is read: one a turn would leave the system's buffer to overflow. The
+// cards are looked up once for them all.
 void SimulateCommand::readDatagrams()
 {
+    const QList<QNetworkAddressEntry> cards = localIPv4Entries();
     while (!isFinished() && m_socket.hasPendingDatagrams()) {
         const QNetworkDatagram datagram = m_socket.receiveDatagram();
         if (!datagram.isValid())
             return;
-        take(datagram);
+        take(datagram, cards);
     }
 }
 
-void SimulateCommand::take(const QNetworkDatagram &datagram)
+void SimulateCommand::take(const QNetworkDatagram &datagram,
+                           const QList<QNetworkAddressEntry> &cards)
 {
     logReceived(datagram);
+    if (!ConverterSimulation::reachesOneHost(datagram.senderAddress(), datagram.senderPort(),
+                                             cards)) {
+        logNote(QStringLiteral("unanswered"), QStringLiteral("its sender is no one host"),
+                QStringLiteral("no answer: its sender is no one host"));
+        return;
+    }
     const ConverterSimulation::Outcome outcome = m_converter.take(datagram.data());
     if (!outcome.refusal.isEmpty())
         logNote(QStringLiteral("unanswered"), outcome.refusal,

@@ -11,6 +11,7 @@
 #include <memory>
 
 class CommandLine;
+class QNetworkAddressEntry;
 class QNetworkDatagram;
 
 // simulate converter: a stand-in converter on UDP 12166 that answers the n2c calls as a real
@@ -39,7 +40,7 @@ private:
     static bool readRecord(CommandLine &line, QJsonObject &record);
 
     void readDatagrams();
-    void take(const QNetworkDatagram &datagram);
+    void take(const QNetworkDatagram &datagram, const QList<QNetworkAddressEntry> &cards);
     void logReceived(const QNetworkDatagram &datagram);
     void logSent(const QNetworkDatagram &request, const QByteArray &answer);
     void logNote(const QString &key, const QJsonValue &value, const QString &text);
