@@ -731,7 +731,8 @@ void TestOrvaneConfigCli::rehearsedSiteListsWhatApplySet()
 
 // The stand-in on this host, run as a user runs it: each datagram logged with its sender and
 // answered to that sender alone, n2c.info with its record; what is no converter call logged
-// and unanswered. The people form shows a hostile datagram escaped.
+// and unanswered. The people form shows a hostile datagram escaped; --bind listens on the one
+// address.
 void TestOrvaneConfigCli::standInAnswersAndLogs()
 {
     if (!hasPeerHost())
@@ -741,12 +742,14 @@ void TestOrvaneConfigCli::standInAnswersAndLogs()
     const QByteArray hostile = "\x1b]0;x\a\r\n{\"call\":\"n2c.info\"}";
     for (const bool json : {true, false}) {
         QProcess standIn;
+        // The people form on this machine's loopback alone, the JSON form on every card.
         startCli(standIn, program,
                  QStringList {"simulate", "converter", "--uuid", "rehearsal", "--mode", "Net485"}
-                     + (json ? QStringList {"--json"} : QStringList()));
+                     + (json ? QStringList {"--json"} : QStringList {"--bind", "127.0.0.1"}));
         QVERIFY(QTest::qWaitFor([&standIn] { return standIn.canReadLine(); }));
         const QByteArray listening = standIn.readLine();
-        QVERIFY2(listening.contains("0.0.0.0:12166"), listening.constData());
+        QVERIFY2(listening.contains(json ? "\"0.0.0.0:12166\"" : " 127.0.0.1:12166 "),
+                 listening.constData());
 
         for (const QByteArray &datagram : {QByteArray(R"({"call":"n2c.info"})"), hostile})
             caller.writeDatagram(datagram, QHostAddress::LocalHost, 12166);
