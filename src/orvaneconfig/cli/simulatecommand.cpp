@@ -18,7 +18,7 @@ namespace {
 constexpr qint64 maxSeconds = 2000000; // the timer counts milliseconds in an int
 constexpr int msPerSecond = 1000;
 constexpr qint64 maxAcks = 100; // per command: enough to show what a flood does to a window
-const QString defaultBaud = QStringLiteral("9600");
+constexpr int defaultBaud = 9600; // what a converter reports without --baud
 const QString defaultMode = QStringLiteral("OvTcp485");
 const QString defaultRom = QStringLiteral("V2.0");
 const QString defaultApp = QStringLiteral("1.5");
@@ -114,7 +114,7 @@ bool SimulateCommand::readRecord(CommandLine &line, QJsonObject &record)
         {QStringLiteral("romVersion"),
          line.isSet(QStringLiteral("rom")) ? line.value(QStringLiteral("rom")) : defaultRom},
         {QStringLiteral("appVersion"), appVersion},
-        {QStringLiteral("baud"), given.baud.value_or(defaultBaud.toInt())},
+        {QStringLiteral("baud"), given.baud.value_or(defaultBaud)},
         {QStringLiteral("pluginName"), given.mode.value_or(defaultMode)},
     };
     for (const QString &field : line.values(QStringLiteral("field"))) {
