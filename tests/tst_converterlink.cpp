@@ -83,7 +83,7 @@ void TestConverterLink::searchFindsConverter()
 {
     if (!hasPeerHost())
         QSKIP(isolatedOnly);
-    Converter converter({"--baud", "19200", "--plugin", "Net485"});
+    Converter converter({"--baud", "19200", "--mode", "Net485"});
     QVERIFY(startConverter(converter));
     ConverterLink link;
     QSignalSpy found(&link, &ConverterLink::converterAnswered);

@@ -7,7 +7,9 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QNetworkDatagram>
 #include <QTemporaryDir>
+#include <QUdpSocket>
 #include <QtTest>
 
 namespace {
@@ -146,6 +148,9 @@ private slots:
     void hostileAnswersReadBack_data();
     void hostileAnswersReadBack();
     void deviceTextOnEveryStream();
+    void rehearsedSiteListsWhatApplySet();
+    void standInAnswersAndLogs();
+    void standInsEnd();
 };
 
 void TestOrvaneConfigCli::badUsage_data()
@@ -180,6 +185,34 @@ void TestOrvaneConfigCli::badUsage_data()
         << "line 1: unknown column \"colour\"";
     QTest::newRow("apply: no uuid column")
         << QStringList {"apply"} << QByteArray("ip,baud\n1.2.3.4,9600\n") << "line 1: the header";
+    // The stand-in converter reports only what the configurator could set, unless its
+    // rehearsal options say otherwise.
+    const QStringList simulate {"simulate", "converter", "--uuid", "x"};
+    QTest::newRow("simulate: baud not offered")
+        << simulate + QStringList {"--baud", "57600"} << QByteArray()
+        << "--baud takes 4800, 9600, 19200, 38400 or 115200, not \"57600\"";
+    QTest::newRow("simulate: baud not a number")
+        << simulate + QStringList {"--baud", "9600x"} << QByteArray() << "--baud takes 4800";
+    QTest::newRow("simulate: mode in other case")
+        << simulate + QStringList {"--mode", "ovtcp485"} << QByteArray()
+        << "--mode takes OvUdp485, OvCom485, OvTcp485 or Net485, not \"ovtcp485\"";
+    QTest::newRow("simulate: empty mode")
+        << simulate + QStringList {"--mode", ""} << QByteArray() << "--mode takes OvUdp485";
+    QTest::newRow("simulate: no uuid")
+        << QStringList {"simulate", "converter"} << QByteArray() << "give the converter's --uuid";
+    QTest::newRow("simulate: a player")
+        << QStringList {"simulate", "player", "--uuid", "x"} << QByteArray()
+        << "simulate takes \"converter\", not \"player\"";
+    QTest::newRow("simulate: acks beyond the limit")
+        << simulate + QStringList {"--acks", "101"} << QByteArray()
+        << "--acks takes a whole number from 0 to 100";
+    QTest::newRow("simulate: field not JSON")
+        << simulate + QStringList {"--field", "pluginName=Modbus"} << QByteArray()
+        << "--field takes KEY=JSON";
+    QTest::newRow("simulate: app not a number")
+        << simulate + QStringList {"--app", "1.5b"} << QByteArray() << "--app takes a number";
+    QTest::newRow("simulate: bind by name") << simulate + QStringList {"--bind", "localhost"}
+                                            << QByteArray() << "--bind takes an IPv4 address";
 }
 
 // A wrong command line or file header ends with status 2 and one line saying why; nothing is sent.
@@ -208,7 +241,7 @@ void TestOrvaneConfigCli::listShowAndSet()
 {
     if (!hasPeerHost())
         QSKIP(isolatedOnly);
-    Converter converter({"--baud", "9600", "--plugin", "OvTcp485"});
+    Converter converter({"--baud", "9600", "--mode", "OvTcp485"});
     QVERIFY(started(converter));
 
     const CliRun list = runCli(program, {"list", "--wait", wait, "--csv"});
@@ -385,7 +418,7 @@ void TestOrvaneConfigCli::standardOutputThatCannotBeWritten()
 
     if (!hasPeerHost())
         QSKIP(isolatedOnly);
-    Converter converter({"--baud", "9600", "--plugin", "OvTcp485"});
+    Converter converter({"--baud", "9600", "--mode", "OvTcp485"});
     QVERIFY(started(converter));
     QTemporaryDir folder;
     if (!csv.isEmpty()) {
@@ -415,7 +448,7 @@ void TestOrvaneConfigCli::siteByCsv()
         QSKIP("runs in tools/isolated --cards 2 --routed");
     Converter near({"--uuid", "near"});
     Converter second({"--uuid", "second"}, PeerHost::Second);
-    Converter routed({"--uuid", "routed", "--plugin", "Net485"}, PeerHost::Routed);
+    Converter routed({"--uuid", "routed", "--mode", "Net485"}, PeerHost::Routed);
     QVERIFY(started(near) && started(second) && started(routed));
 
     const CliRun list
@@ -655,6 +688,134 @@ void TestOrvaneConfigCli::deviceTextOnEveryStream()
     QCOMPARE(set.status, 0);
     QVERIFY(showsNothingActing(set));
     QCOMPARE(set.outLines().value(1), "198.51.100.2 reports baud 19200, mode " + shown.toUtf8());
+}
+
+// A site rehearsed against the shipped stand-in: apply sets it by the CSV, and a second list
+// shows the new baud and mode, which the stand-in kept from the n2c.set it logged.
+void TestOrvaneConfigCli::rehearsedSiteListsWhatApplySet()
+{
+    if (!hasPeerHost())
+        QSKIP(isolatedOnly);
+    Converter converter({"--uuid", "site-1", "--baud", "9600", "--mode", "OvTcp485"});
+    QVERIFY(started(converter));
+    const CliRun before = runCli(program, {"list", "--csv", "--wait", wait});
+    QCOMPARE(before.outLines().value(1), "site-1,198.51.100.2,1.5(V2.0),9600,OvTcp485");
+
+    QTemporaryDir folder;
+    const CliRun apply
+        = runCli(program,
+                 {"apply", writeFile(folder, "uuid,baud,mode\nsite-1,19200,Net485\n"),
+                  "--restart-delay", "0", "--wait", wait, "--json"});
+    QVERIFY2(apply.status == 0, apply.err.constData());
+    QCOMPARE(QJsonDocument::fromJson(apply.out).object().value("result").toString(), "changed");
+
+    const CliRun after = runCli(program, {"list", "--csv", "--wait", wait});
+    QCOMPARE(after.status, 0);
+    QCOMPARE(after.outLines(),
+             (QList<QByteArray> {"uuid,ip,version,baud,mode",
+                                 "site-1,198.51.100.2,1.5(V2.0),19200,Net485"}));
+    // The n2c.set as the stand-in logged it (its log may come after its answer): from this
+    // host, to the stand-in's own address.
+    const auto logged = [&converter] {
+        for (const Received &datagram : converter.received()) {
+            if (datagram.bytes == setRequest(19200, "Net485"))
+                return datagram;
+        }
+        return Received();
+    };
+    QTRY_VERIFY(!logged().bytes.isEmpty());
+    QCOMPARE(logged().sender, "198.51.100.1");
+    QCOMPARE(logged().destination, nearAddress);
+    QVERIFY(logged().port > 0);
+}
+
+// The stand-in on this host, run as a user runs it: each datagram logged with its sender and
+// answered to that sender alone, n2c.info with its record; what is no converter call logged
+// and unanswered. The people form shows a hostile datagram escaped; --bind listens on the one
+// address.
+void TestOrvaneConfigCli::standInAnswersAndLogs()
+{
+    if (!hasPeerHost())
+        QSKIP(isolatedOnly);
+    QUdpSocket caller;
+    QVERIFY2(caller.bind(QHostAddress::LocalHost, 0), qPrintable(caller.errorString()));
+    const QByteArray hostile = "\x1b]0;x\a\r\n{\"call\":\"n2c.info\"}";
+    for (const bool json : {true, false}) {
+        QProcess standIn;
+        // The people form on this machine's loopback alone, the JSON form on every card.
+        startCli(standIn, program,
+                 QStringList {"simulate", "converter", "--uuid", "rehearsal", "--mode", "Net485"}
+                     + (json ? QStringList {"--json"} : QStringList {"--bind", "127.0.0.1"}));
+        QVERIFY(QTest::qWaitFor([&standIn] { return standIn.canReadLine(); }));
+        const QByteArray listening = standIn.readLine();
+        QVERIFY2(listening.contains(json ? "\"0.0.0.0:12166\"" : " 127.0.0.1:12166 "),
+                 listening.constData());
+
+        for (const QByteArray &datagram : {QByteArray(R"({"call":"n2c.info"})"), hostile})
+            caller.writeDatagram(datagram, QHostAddress::LocalHost, 12166);
+        QVERIFY(caller.waitForReadyRead(5000));
+        const QNetworkDatagram answer = caller.receiveDatagram();
+        QCOMPARE(answer.senderPort(), 12166);
+        QCOMPARE(answer.data(),
+                 QByteArray(R"({"ack":"n2c.info","arg":{"appVersion":1.5,"baud":9600,)"
+                            R"("pluginName":"Net485","romVersion":"V2.0","uuid":"rehearsal"}})"));
+        QTest::qWait(200); // the hostile datagram would have been answered by now
+        QVERIFY(!caller.hasPendingDatagrams());
+
+        // Ctrl+C and SIGTERM end it as asked: status 0, and the log whole.
+        standIn.terminate();
+        QVERIFY(standIn.waitForFinished(5000));
+        QCOMPARE(standIn.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(standIn.exitCode(), 0);
+        const QList<QByteArray> log = standIn.readAllStandardOutput().trimmed().split('\n');
+        const CliRun run {0, log.join('\n'), standIn.readAllStandardError()};
+        QVERIFY(showsNothingActing(run));
+        QVERIFY2(run.err.isEmpty(), run.err.constData());
+        const QString from = QString("127.0.0.1:%1").arg(caller.localPort());
+        if (!json) {
+            QCOMPARE(log.size(), 4);
+            QVERIFY2(log[0].contains("from " + from.toUtf8() + " to 127.0.0.1: {\"call\""),
+                     log[0].constData());
+            QVERIFY2(log[1].contains("answered " + from.toUtf8()), log[1].constData());
+            QVERIFY2(log[2].endsWith(R"(: \u001B]0;x\u0007\r\n{"call":"n2c.info"})"),
+                     log[2].constData());
+            QVERIFY2(log[3].endsWith("no answer: not a converter call"), log[3].constData());
+            continue;
+        }
+        QList<QJsonObject> entries;
+        for (const QByteArray &line : log)
+            entries << QJsonDocument::fromJson(line).object();
+        QCOMPARE(entries.size(), 4);
+        QCOMPARE(entries[0].value("from").toString(), "127.0.0.1");
+        QCOMPARE(entries[0].value("port").toInt(), caller.localPort());
+        QCOMPARE(entries[0].value("to").toString(), "127.0.0.1");
+        QCOMPARE(entries[0].value("hex").toString(), QByteArray(R"({"call":"n2c.info"})").toHex());
+        QCOMPARE(entries[1].value("sent").toString(), QString::fromUtf8(answer.data()));
+        QCOMPARE(entries[1].value("to").toString(), "127.0.0.1");
+        QCOMPARE(entries[1].value("port").toInt(), caller.localPort());
+        QCOMPARE(entries[2].value("received").toString(), QString::fromUtf8(hostile));
+        QCOMPARE(entries[2].value("hex").toString(), hostile.toHex());
+        QCOMPARE(entries[3].value("unanswered").toString(), "not a converter call");
+    }
+}
+
+// --seconds ends it with status 0; a second stand-in on a machine where one runs cannot have
+// the port and fails with status 1.
+void TestOrvaneConfigCli::standInsEnd()
+{
+    if (!hasPeerHost())
+        QSKIP(isolatedOnly);
+    QProcess first;
+    startCli(first, program, {"simulate", "converter", "--uuid", "a", "--seconds", "2"});
+    QVERIFY(QTest::qWaitFor([&first] { return first.canReadLine(); }));
+    const CliRun second = runCli(program, {"simulate", "converter", "--uuid", "b"});
+    QCOMPARE(second.status, 1);
+    QVERIFY2(
+        second.errorLine().startsWith("orvaneconfig-cli: cannot listen on UDP 0.0.0.0:12166: "),
+        qPrintable(second.errorLine()));
+    QVERIFY(first.waitForFinished(10000));
+    QCOMPARE(first.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(first.exitCode(), 0);
 }
 
 QTEST_GUILESS_MAIN(TestOrvaneConfigCli)

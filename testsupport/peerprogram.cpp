@@ -12,7 +12,9 @@ PeerProgram::PeerProgram(const QString &program, const QStringList &arguments, P
     const QString where = host == PeerHost::First ? "--peer"
         : host == PeerHost::Second                ? "--peer2"
                                                   : "--routed-peer";
-    m_process.start(QStringLiteral(ISOLATED_TOOL), QStringList {where, program} + arguments);
+    // On the peer host the program runs only once it is clear that it is inside tools/isolated.
+    m_process.start(QStringLiteral(ISOLATED_TOOL),
+                    QStringList {where, QStringLiteral(ISOLATED_ONLY), program} + arguments);
 }
 
 PeerProgram::~PeerProgram()

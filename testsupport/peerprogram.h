@@ -10,7 +10,8 @@
 enum class PeerHost { First, Second, Routed };
 
 // A simulated peer on a host of the isolated network, running while this object lives; keeps
-// every line the program prints.
+// every line the program prints. It runs through testsupport/isolatedonly, which refuses to
+// start it on a host with addresses outside the isolated network.
 class PeerProgram
 {
 public:

@@ -6,13 +6,16 @@
 #include "maintenancecommand.h"
 #include "setcommand.h"
 #include "showcommand.h"
+#include "simulatecommand.h"
 
 namespace OrvaneConfigCommands {
 
 QString description()
 {
-    return QStringLiteral("The converter configurator's command line: list the converters of a "
-                          "site, show and set them one by one or from a CSV list.");
+    return QStringLiteral(
+        "The converter configurator's command line: list the converters of a "
+        "site, show and set them one by one or from a CSV list, or stand in for a "
+                          "converter.");
 }
 
 std::vector<CommandSpec> commands()
@@ -51,6 +54,14 @@ std::vector<CommandSpec> commands()
                         "mode where they differ, checks them after the restart delay and prints "
                         "one line a row: changed, already so, not found, refused or bad row."),
          1, 1, &ApplyCommand::declare, &ApplyCommand::make},
+        {QStringLiteral("simulate"),
+         QStringLiteral("simulate converter --uuid U [--baud N] [--mode NAME] [--seconds S] "
+                        "[--bind ADDRESS] [--json]"),
+         QStringLiteral("A stand-in converter on UDP 12166, to rehearse a site's CSV before the "
+                        "visit: it answers the n2c calls as a converter does, keeps what n2c.set "
+                        "gives it (a later list shows it) and logs every datagram with its "
+                        "sender and every answer. It only answers, to the sender."),
+         1, 1, &SimulateCommand::declare, &SimulateCommand::make},
     };
 }
 

@@ -16,18 +16,23 @@ SetCommand::SetCommand(const ConverterChange &change, bool check, const Settings
 void SetCommand::declare(CommandLine &line)
 {
     declareCommon(line, true);
+    declareBaudAndMode(line);
+    line.addOption({QStringLiteral("check"),
+                    QStringLiteral("After the restart delay, ask again and fail unless the "
+                                   "converter reports what was set.")});
+}
+
+void SetCommand::declareBaudAndMode(CommandLine &line)
+{
     line.addOption({QStringLiteral("baud"),
                     QStringLiteral("The RS-485 baud rate: 4800, 9600, 19200, 38400 or 115200."),
                     QStringLiteral("N")});
     line.addOption({QStringLiteral("mode"),
                     QStringLiteral("The plug-in: OvUdp485, OvCom485, OvTcp485 or Net485."),
                     QStringLiteral("NAME")});
-    line.addOption({QStringLiteral("check"),
-                    QStringLiteral("After the restart delay, ask again and fail unless the "
-                                   "converter reports what was set.")});
 }
 
-bool SetCommand::readChange(CommandLine &line, ConverterChange &change)
+bool SetCommand::readBaudAndMode(CommandLine &line, ConverterChange &change)
 {
     if (line.isSet(QStringLiteral("baud"))) {
         const QString text = line.value(QStringLiteral("baud"));
@@ -50,6 +55,13 @@ bool SetCommand::readChange(CommandLine &line, ConverterChange &change)
         }
         change.mode = mode;
     }
+    return true;
+}
+
+bool SetCommand::readChange(CommandLine &line, ConverterChange &change)
+{
+    if (!readBaudAndMode(line, change))
+        return false;
     if (change.baud || change.mode)
         return true;
     line.setError(QStringLiteral("nothing to set: give --baud, --mode or both"));

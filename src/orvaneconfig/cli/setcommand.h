@@ -18,6 +18,9 @@ public:
     static void declare(CommandLine &line);
     static std::unique_ptr<Command> make(CommandLine &line, LineOutput &output);
     // --baud and --mode as n2c.set takes them; false, with the error set, for others.
+    static void declareBaudAndMode(CommandLine &line);
+    static bool readBaudAndMode(CommandLine &line, ConverterChange &change);
+    // The same, and at least one of them.
     static bool readChange(CommandLine &line, ConverterChange &change);
 
     void start() override;

@@ -5,8 +5,6 @@
 #include <QNetworkAddressEntry>
 #include <QString>
 
-class QComboBox;
-
 // Send-buffer syntax: text goes out as its UTF-8 bytes, "[..]" groups hold hex pairs, "[[" is a
 // literal "[". On a malformed group the bytes stay empty and error reads "ERROR[<byte offset>]".
 bool parseSendBuffer(const QString &text, QByteArray &bytes, QString &error);
@@ -58,8 +56,6 @@ bool parsePort(const QString &text, quint16 &port);
 // An address and a decimal port as typed, blanks around them ignored; numeric addresses only,
 // host names are not resolved. The port is stored even when the address is refused.
 bool parseEndpoint(const QString &addressText, const QString &portText, Endpoint &out);
-// The same, read from the form's address and port boxes (defined with the windows).
-bool parseEndpoint(QComboBox *addressBox, QComboBox *portBox, Endpoint &out);
 
 // What follows the last colon, so an IPv4-mapped peer shows as plain IPv4.
 QString peerAddressText(const QHostAddress &address);

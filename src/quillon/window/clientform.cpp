@@ -4,6 +4,7 @@
 #include "capturewriter.h"
 #include "clientskt.h"
 #include "codec.h"
+#include "codecwidgets.h"
 #include "connectioncontrols.h"
 #include "devicefinder.h"
 #include "framing.h"

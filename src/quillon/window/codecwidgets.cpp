@@ -1,5 +1,5 @@
 // The codec's helpers that read widgets: the core itself never sees one.
-#include "codec.h"
+#include "codecwidgets.h"
 
 #include <QComboBox>
 

@@ -7,7 +7,7 @@
 #include <QString>
 #include <QStringList>
 
-// One datagram as the simulated converter reported it.
+// One datagram as the stand-in converter logged it.
 struct Received
 {
     QString sender;
@@ -16,8 +16,9 @@ struct Received
     QByteArray bytes;
 };
 
-// The simulated converter (tests/converter), started on a peer host with its command line's
-// options; reports what it got.
+// The shipped stand-in converter, orvaneconfig-cli simulate converter, started on a peer host
+// with its command line's options (its --uuid 00-11-22-33-44-55 unless they give one); reads
+// its --json log for what it got.
 class Converter : public PeerProgram
 {
 public:
