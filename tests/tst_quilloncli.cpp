@@ -92,16 +92,7 @@ CliRun runServing(const QStringList &arguments)
     startCli(process, program, arguments);
     if (process.waitForStarted())
         loop.exec();
-    CliRun run;
-    if (process.state() != QProcess::NotRunning) {
-        process.kill();
-        process.waitForFinished();
-    } else if (process.exitStatus() == QProcess::NormalExit) {
-        run.status = process.exitCode();
-    }
-    run.out = process.readAllStandardOutput();
-    run.err = process.readAllStandardError();
-    return run;
+    return endedRun(process);
 }
 
 // A device on 127.0.0.1 that takes one connection and reads what comes, after a pause when

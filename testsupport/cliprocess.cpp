@@ -40,8 +40,14 @@ CliRun runCli(const QString &program, const QStringList &arguments, int timeoutM
 {
     QProcess process;
     startCli(process, program, arguments);
+    process.waitForFinished(timeoutMs);
+    return endedRun(process);
+}
+
+CliRun endedRun(QProcess &process)
+{
     CliRun run;
-    if (!process.waitForFinished(timeoutMs)) {
+    if (process.state() != QProcess::NotRunning) {
         process.kill();
         process.waitForFinished();
     } else if (process.exitStatus() == QProcess::NormalExit) {

@@ -22,3 +22,6 @@ CliRun runCli(const QString &program, const QStringList &arguments, int timeoutM
 
 // The same started, for a test that talks to it while it runs; working folder as above.
 void startCli(QProcess &process, const QString &program, const QStringList &arguments);
+
+// What a started program did; one that has not ended is killed, with status -1.
+CliRun endedRun(QProcess &process);
