@@ -50,7 +50,8 @@ CliRun endedRun(QProcess &process)
     if (process.state() != QProcess::NotRunning) {
         process.kill();
         process.waitForFinished();
-    } else if (process.exitStatus() == QProcess::NormalExit) {
+    } else if (process.error() != QProcess::FailedToStart
+               && process.exitStatus() == QProcess::NormalExit) {
         run.status = process.exitCode();
     }
     run.out = process.readAllStandardOutput();
