@@ -6,6 +6,7 @@
 #include "searchcommand.h"
 #include "sendcommand.h"
 #include "servecommand.h"
+#include "simulateplayer.h"
 
 namespace QuillonCommands {
 
@@ -52,6 +53,13 @@ std::vector<CommandSpec> commands()
                         "EXPRESSION or call NAME; REPLY a buffer with {1}..{9}, {call}, "
                         "{channel}, {n} and an optional \"after MS\". Ctrl+C ends it."),
          0, 0, &ServeCommand::declare, &ServeCommand::make},
+        {QStringLiteral("simulate"),
+         QStringLiteral("simulate player [--bind ADDRESS] [--rules FILE] [--seconds S]"),
+         QStringLiteral("A stand-in music player: serve on TCP and UDP port 10061 answering the "
+                        "search probe CE 00 CE with EF 00 EF and every JSON call with "
+                        "{\"ack\":\"ok\"}, framed on the call's channel (over TCP behind the "
+                        "length prefix). Rules of --rules FILE come first. Ctrl+C ends it."),
+         1, 1, &SimulatePlayer::declare, &SimulatePlayer::make},
     };
 }
 

@@ -21,12 +21,15 @@ bool ServeAnswers::answer(const ReplyRequest &request, bool tcp, QByteArray &wir
         return false;
     delayMs = answer.delayMs;
     wire = answer.bytes;
-    if (m_settings.frameChannel >= 0) {
+    const int channel = !m_settings.frameLikeRequest ? m_settings.frameChannel
+        : request.framed                             ? request.channel
+                                                     : -1;
+    if (channel >= 0) {
         if (!fitsInCount(wire.size() + frameOverhead)) {
             error = tooLongToSend(wire.size() + frameOverhead);
             return true;
         }
-        wire = buildFrame(wire, m_settings.frameChannel);
+        wire = buildFrame(wire, channel);
     }
     if (tcp && !m_settings.raw) {
         if (!fitsInCount(wire.size())) {

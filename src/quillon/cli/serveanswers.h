@@ -14,6 +14,9 @@ public:
     {
         bool raw = false; // TCP: no length prefix, each read is a unit
         int frameChannel = -1; // -1: replies go unframed
+        // A reply to a device frame goes framed on that frame's channel, any other as it is;
+        // frameChannel is then not used.
+        bool frameLikeRequest = false;
     };
 
     ServeAnswers(ReplyRules rules, const Settings &settings);

@@ -127,6 +127,11 @@ bool ServeCommand::readRules(CommandLine &line, ReplyRules &rules)
             return false;
         }
     }
+    return readRulesFile(line, rules);
+}
+
+bool ServeCommand::readRulesFile(CommandLine &line, ReplyRules &rules)
+{
     if (!line.isSet(QStringLiteral("rules")))
         return true;
     const QString path = line.value(QStringLiteral("rules"));

@@ -41,6 +41,9 @@ public:
 
     void start() override;
 
+    // The rules of --rules FILE, after those already in rules; false with the line's error set.
+    static bool readRulesFile(CommandLine &line, ReplyRules &rules);
+
 private:
     static bool readRules(CommandLine &line, ReplyRules &rules);
     static bool readPorts(CommandLine &line, const QString &option, std::vector<quint16> &ports);
