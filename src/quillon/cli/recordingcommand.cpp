@@ -9,7 +9,6 @@
 #include <QDir>
 
 namespace {
-constexpr qint64 maxSeconds = 2000000; // the timer counts milliseconds in an int
 constexpr int msPerSecond = 1000;
 } // namespace
 

@@ -20,6 +20,8 @@ class RecordingCommand : public Command
     Q_OBJECT
 
 public:
+    static constexpr qint64 maxSeconds = 2000000; // the timer counts milliseconds in an int
+
     struct Recording
     {
         qint64 count = 0; // 0: no count

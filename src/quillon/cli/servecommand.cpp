@@ -84,16 +84,22 @@ std::unique_ptr<Command> ServeCommand::make(CommandLine &line, LineOutput &outpu
         return nullptr;
     settings.answers.raw = line.isSet(QStringLiteral("raw"));
     settings.answers.frameChannel = static_cast<int>(channel);
-    if (line.isSet(QStringLiteral("bind"))
-        && !settings.address.setAddress(line.value(QStringLiteral("bind")).trimmed())) {
-        line.setError(QStringLiteral("--bind takes a numeric address, not \"%1\"")
-                          .arg(line.value(QStringLiteral("bind"))));
+    if (!readBind(line, settings.address))
         return nullptr;
-    }
     ReplyRules rules;
     if (!readRules(line, rules))
         return nullptr;
     return std::make_unique<ServeCommand>(settings, std::move(rules), output);
+}
+
+bool ServeCommand::readBind(CommandLine &line, QHostAddress &address)
+{
+    if (!line.isSet(QStringLiteral("bind"))
+        || address.setAddress(line.value(QStringLiteral("bind")).trimmed()))
+        return true;
+    line.setError(QStringLiteral("--bind takes a numeric address, not \"%1\"")
+                      .arg(line.value(QStringLiteral("bind"))));
+    return false;
 }
 
 bool ServeCommand::readPorts(CommandLine &line, const QString &option, std::vector<quint16> &ports)

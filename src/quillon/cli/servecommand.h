@@ -41,6 +41,8 @@ public:
 
     void start() override;
 
+    // --bind ADDRESS, when given; false with the line's error set.
+    static bool readBind(CommandLine &line, QHostAddress &address);
     // The rules of --rules FILE, after those already in rules; false with the line's error set.
     static bool readRulesFile(CommandLine &line, ReplyRules &rules);
 

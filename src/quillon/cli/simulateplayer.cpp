@@ -4,10 +4,6 @@
 #include "commandline.h"
 #include "servecommand.h"
 
-namespace {
-constexpr qint64 maxSeconds = 2000000; // as serve takes it
-} // namespace
-
 QStringList SimulatePlayer::rules()
 {
     return {QStringLiteral("exact [CE 00 CE] => [EF 00 EF]"),
@@ -39,14 +35,10 @@ std::unique_ptr<Command> SimulatePlayer::make(CommandLine &line, LineOutput &out
     settings.udpPorts = {port};
     // Calls come framed, and each answer goes framed on the call's channel.
     settings.answers.frameLikeRequest = true;
-    if (!line.number(QStringLiteral("seconds"), 1, maxSeconds, 0, settings.seconds))
+    if (!line.number(QStringLiteral("seconds"), 1, RecordingCommand::maxSeconds, 0,
+                     settings.recording.seconds)
+        || !ServeCommand::readBind(line, settings.address))
         return nullptr;
-    if (line.isSet(QStringLiteral("bind"))
-        && !settings.address.setAddress(line.value(QStringLiteral("bind")).trimmed())) {
-        line.setError(QStringLiteral("--bind takes a numeric address, not \"%1\"")
-                          .arg(line.value(QStringLiteral("bind"))));
-        return nullptr;
-    }
     ReplyRules rules;
     if (!ServeCommand::readRulesFile(line, rules))
         return nullptr;
