@@ -342,9 +342,18 @@ void TestServe::wrongRuleIsRefused()
 void TestServe::misbehavingClientsCostBoundedMemory()
 {
     const QByteArray big(4000, 'y');
+    // A sanitizer build keeps what is freed in a quarantine of 256 MB: a small one here, so that
+    // what stays resident is what the serve holds.
+    const QByteArray sanitizer = qgetenv("ASAN_OPTIONS");
+    qputenv("ASAN_OPTIONS", sanitizer + (sanitizer.isEmpty() ? "" : ":") + "quarantine_size_mb=1");
     Serve serve({"--tcp", QString::number(tcpPort), "--reply",
                  "exact ask => " + QString::fromLatin1(big), "--reply", "exact ping => pong"});
+    if (sanitizer.isEmpty())
+        qunsetenv("ASAN_OPTIONS");
+    else
+        qputenv("ASAN_OPTIONS", sanitizer);
     QVERIFY2(serve.listening(1), serve.err().constData());
+    const qint64 idleKb = residentKb(serve.pid());
 
     QTcpSocket deaf;
     deaf.setReadBufferSize(1); // Qt takes nothing more off the wire
@@ -380,8 +389,9 @@ void TestServe::misbehavingClientsCostBoundedMemory()
     // The flooder is still served too: its bytes are still taken.
     QCOMPARE(flooder.state(), QAbstractSocket::ConnectedState);
     peakKb = qMax(peakKb, residentKb(serve.pid()));
-    qInfo() << "serve's largest resident size:" << peakKb << "kB";
-    QVERIFY2(peakKb > 0 && peakKb < 64 * 1024, qPrintable(QString::number(peakKb)));
+    qInfo() << "serve's resident size:" << idleKb << "kB idle, at most" << peakKb << "kB";
+    QVERIFY2(idleKb > 0 && peakKb - idleKb < 32 * 1024,
+             qPrintable(QStringLiteral("%1 kB, %2 kB idle").arg(peakKb).arg(idleKb)));
     QCOMPARE(serve.interrupt(), 0);
 }
 
