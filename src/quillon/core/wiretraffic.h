@@ -15,8 +15,8 @@ enum class TcpOpener : quint8 { Local, Peer };
 
 // What a channel put on the wire or took from it, with both ends as its socket names them, for
 // a capture of it and for the frames in it. A TCP connection also says when it is up and when
-// it is closed, and which side closed first (Sent: this one). A local port of 0 means the socket does not name its end yet: bytes written
-// while a connection is still being made.
+// it is closed, and which side closed first (Sent: this one). A local port of 0 means the socket
+// does not name its end yet: bytes written while a connection is still being made.
 struct WireTraffic
 {
     enum Kind : quint8 { Udp, Tcp, TcpOpened, TcpClosed };
