@@ -8,7 +8,7 @@
 #include "countlabel.h"
 #include "logfilesbutton.h"
 #include "loopbackpeer.h"
-#include "peerprogram.h"
+#include "playerpeer.h"
 #include "settings.h"
 #include "tsharkreader.h"
 
@@ -30,8 +30,7 @@ namespace {
 
 const QString peerHost = QStringLiteral("198.51.100.2");
 // Apart from the ports other tests give their devices, as ctest may run them side by side.
-constexpr quint16 deviceTcpPort = 20281;
-constexpr quint16 deviceUdpPort = 20261;
+constexpr quint16 devicePort = 20281; // TCP and UDP, away from the other tests' players
 const QDate day(2024, 3, 5);
 
 QDateTime at(const QDate &date, int hour, int minute, int second, int ms)
@@ -107,17 +106,6 @@ QString packet(bool tcp, const QString &from, const QString &to, const QByteArra
                         QString::fromLatin1(bytes.toHex())}
         .join(QLatin1Char(' '));
 }
-
-// The music device of these tests, on the peer host: it answers the probe and sends back every
-// call it gets.
-class ReplyingDevice : public MusicDevice
-{
-public:
-    ReplyingDevice()
-        : MusicDevice(deviceTcpPort, deviceUdpPort, {"--reply", "0f01000a7b2272223a317d00"})
-    {
-    }
-};
 
 // Takes the URLs the desktop would open.
 class UrlOpener : public QObject
@@ -282,53 +270,60 @@ void TestCaptureWindow::loopbackConversationIsCaptured()
         2);
 }
 
-// On the isolated network, with the simulated device: the broadcast probe and its answer on
-// the broadcast socket, and a framed call and its echo over TCP, with the hosts' addresses.
+// On the isolated network, with the stand-in player: the broadcast probe and its answer on the
+// broadcast socket, and over TCP the probe, a framed call and their answers, with the hosts'
+// addresses.
 void TestCaptureWindow::deviceConversationIsCaptured()
 {
     if (!hasPeerHost())
         QSKIP(isolatedOnly);
-    ReplyingDevice device;
+    Player device(devicePort, {});
     QTRY_VERIFY_WITH_TIMEOUT(device.ready(), 10000);
     m_page->record(true);
     const QByteArray probe = QByteArray::fromHex("ce00ce");
     const QByteArray answer = QByteArray::fromHex("ef00ef");
 
-    m_page->widget<QComboBox>("boardcastPort")->setEditText(QString::number(deviceUdpPort));
+    m_page->widget<QComboBox>("boardcastPort")->setEditText(QString::number(devicePort));
     m_page->click("boardcastBtn");
-    const QString deviceUdp = endText(QHostAddress(peerHost), deviceUdpPort);
+    const QString deviceUdp = endText(QHostAddress(peerHost), devicePort);
     QTRY_COMPARE(m_page->logged(QStringLiteral("[UDP]") + deviceUdp + QStringLiteral(" --->")), 1);
     const QString broadcastFrom = device.senderOf("udp", probe); // "198.51.100.1:port"
     QVERIFY(!broadcastFrom.isEmpty());
     const QString broadcastLocal
         = QStringLiteral("0.0.0.0:") + broadcastFrom.section(QLatin1Char(':'), 1);
 
-    m_page->connectTo("btnTcp", peerHost, deviceTcpPort);
+    m_page->connectTo("btnTcp", peerHost, devicePort);
     const QByteArray prefixedProbe = QByteArray::fromHex("0003") + probe;
-    // The call goes once the device has read the probe, so that each is a read of its own.
+    // The call goes once the probe is answered, so that each is a read of its own.
     QTRY_VERIFY(!device.senderOf("tcp", prefixedProbe).isEmpty());
     const QString tcpLocal = device.senderOf("tcp", prefixedProbe);
+    QTRY_COMPARE(m_page->logged(QStringLiteral("--->")), 2);
+    const QByteArray prefixedAnswer = QByteArray::fromHex("0003") + answer;
     const QByteArray call = "{\"call\":\"player.pause\"}";
     m_page->sendRow(QString::fromLatin1(call));
-    const QByteArray frame = buildFrame(call, 0);
-    const QByteArray framed = QByteArray(1, '\0') + char(frame.size()) + frame;
+    const auto prefixed = [](const QByteArray &frame) -> QByteArray {
+        return QByteArray(1, '\0') + char(frame.size()) + frame;
+    };
+    const QByteArray framed = prefixed(buildFrame(call, 0));
     QTRY_COMPARE(device.senderOf("tcp", framed), tcpLocal);
-    const QByteArray echo = QByteArray::fromHex("0f01000a7b2272223a317d00");
-    QTRY_COMPARE(m_page->logged(QStringLiteral("--->")), 2);
+    const QByteArray ack = prefixed(buildFrame(R"({"ack":"ok"})", 0));
+    QTRY_COMPARE(m_page->logged(QStringLiteral("--->")), 3);
     m_page->click("btnTcp");
     QVERIFY(m_page->flushCapture());
 
-    const QString deviceTcp = endText(QHostAddress(peerHost), deviceTcpPort);
+    const QString deviceTcp = endText(QHostAddress(peerHost), devicePort);
     const QString file = capturePath(day);
-    QCOMPARE(packets(file),
-             (QStringList {packet(false, broadcastLocal,
-                                  "255.255.255.255:" + QString::number(deviceUdpPort), probe),
-                           packet(false, deviceUdp, broadcastLocal, answer),
-                           packet(true, tcpLocal, deviceTcp, prefixedProbe),
-                           packet(true, tcpLocal, deviceTcp, framed),
-                           packet(true, deviceTcp, tcpLocal, echo)}));
+    QCOMPARE(
+        packets(file),
+        (QStringList {
+            packet(false, broadcastLocal, "255.255.255.255:" + QString::number(devicePort), probe),
+            packet(false, deviceUdp, broadcastLocal, answer),
+            packet(true, tcpLocal, deviceTcp, prefixedProbe),
+            packet(true, deviceTcp, tcpLocal, prefixedAnswer),
+            packet(true, tcpLocal, deviceTcp, framed), packet(true, deviceTcp, tcpLocal, ack)}));
     QCOMPARE(followed(file),
-             QString::fromLatin1(QByteArray(prefixedProbe + framed).toHex() + '|' + echo.toHex()));
+             QString::fromLatin1(QByteArray(prefixedProbe + framed).toHex() + '|'
+                                 + QByteArray(prefixedAnswer + ack).toHex()));
 }
 
 // The entries' own clock picks the file: one datagram before midnight, one after.

@@ -2,7 +2,7 @@
 #include "clientform.h"
 #include "codec.h"
 #include "loopbackpeer.h"
-#include "peerprogram.h"
+#include "playerpeer.h"
 
 #include <QAbstractButton>
 #include <QAbstractItemView>
@@ -150,16 +150,17 @@ public:
 const QString peerHost = QStringLiteral("198.51.100.2");
 const QString secondPeerHost = QStringLiteral("203.0.113.2"); // behind the second card
 // Apart from the ports other tests give their devices, as ctest may run them side by side.
-constexpr quint16 deviceTcpPort = 20181;
-constexpr quint16 deviceUdpPort = 20161;
+constexpr quint16 devicePort = 20181; // TCP and UDP, away from the other tests' players
 
-// The music device of these tests: it answers the probe with the given bytes.
-class AnsweringDevice : public MusicDevice
+// The stand-in player of these tests: it answers the probe with the given bytes.
+class AnsweringDevice : public Player
 {
 public:
     explicit AnsweringDevice(const QByteArray &probeAnswer, PeerHost host = PeerHost::First)
-        : MusicDevice(deviceTcpPort, deviceUdpPort,
-                      {"--answer", QString::fromLatin1(probeAnswer.toHex())}, host)
+        : Player(devicePort,
+                 {"--reply",
+                  "exact [CE 00 CE] => [" + QString::fromLatin1(probeAnswer.toHex(' ')) + "]"},
+                 host)
         , m_workbench(host == PeerHost::First ? "198.51.100.1:" : "203.0.113.1:")
     {
     }
@@ -169,13 +170,18 @@ public:
     {
         return senderOf("udp", bytes).startsWith(m_workbench);
     }
-    // How many datagrams of exactly these bytes came, from anywhere.
-    int datagramsGot(const QByteArray &bytes) const
+    // What came by "tcp" or "udp" from senders whose "ip:port" starts so.
+    QList<QByteArray> got(const QString &kind, const QString &from = QString()) const
     {
-        return lines()
-            .filter(QRegularExpression(QString("^udp \\S+ " + bytes.toHex() + "$")))
-            .size();
+        QList<QByteArray> bytes;
+        for (const Heard &entry : heard()) {
+            if (entry.kind == kind && entry.sender.startsWith(from))
+                bytes << entry.bytes;
+        }
+        return bytes;
     }
+    // How many datagrams of exactly these bytes came, from anywhere.
+    int datagramsGot(const QByteArray &bytes) const { return got("udp").count(bytes); }
 
 private:
     const QString m_workbench;
@@ -1033,13 +1039,12 @@ void TestClientForm::broadcastBytes()
     for (const QString &box : ticked)
         page.click(qPrintable(box));
     page.setText("boardCastData", text);
-    page.widget<QComboBox>("boardcastPort")->setEditText(QString::number(deviceUdpPort));
+    page.widget<QComboBox>("boardcastPort")->setEditText(QString::number(devicePort));
     page.click("boardcastBtn");
 
     QTRY_VERIFY(device.gotDatagram(datagram));
-    const QString sent = QStringLiteral("[UDP]255.255.255.255:%1 <--- <%2> ")
-                             .arg(deviceUdpPort)
-                             .arg(datagram.size());
+    const QString sent
+        = QStringLiteral("[UDP]255.255.255.255:%1 <--- <%2> ").arg(devicePort).arg(datagram.size());
     QCOMPARE(page.logged(sent), 1);
     QCOMPARE(page.text("labSend"), QString::number(datagram.size()));
 }
@@ -1063,8 +1068,8 @@ void TestClientForm::answersFillAddressBox()
     QTRY_VERIFY_WITH_TIMEOUT(device.ready(), 10000);
     Page page;
     auto *devices = page.widget<QComboBox>("cmbAddr");
-    page.widget<QComboBox>("boardcastPort")->setEditText(QString::number(deviceUdpPort));
-    const QString answered = QStringLiteral("[UDP]%1:%2 --->").arg(peerHost).arg(deviceUdpPort);
+    page.widget<QComboBox>("boardcastPort")->setEditText(QString::number(devicePort));
+    const QString answered = QStringLiteral("[UDP]%1:%2 --->").arg(peerHost).arg(devicePort);
 
     page.click("boardcastBtn");
     QTRY_COMPARE(page.logged(answered), 1);
@@ -1081,8 +1086,8 @@ void TestClientForm::answersFillAddressBox()
 
     // While connected, answers are only logged.
     devices->clear();
-    page.connectTo("btnTcp", peerHost, deviceTcpPort);
-    QTRY_VERIFY(!device.lines().filter(QRegularExpression("^tcp ")).isEmpty());
+    page.connectTo("btnTcp", peerHost, devicePort);
+    QTRY_VERIFY(!device.got("tcp").isEmpty());
     page.click("boardcastBtn");
     QTRY_COMPARE(page.logged(answered), 3);
     QCOMPARE(devices->count(), 0);
@@ -1452,14 +1457,13 @@ void TestClientForm::searchesAtStart()
     Page page(Page::SearchPending);
     auto *devices = page.widget<QComboBox>("cmbAddr");
     QCOMPARE(page.widget<QComboBox>("cmbPort")->currentText(), QString("10061"));
-    page.widget<QComboBox>("cmbPort")->setEditText(QString::number(deviceUdpPort));
+    page.widget<QComboBox>("cmbPort")->setEditText(QString::number(devicePort));
     QVERIFY(page.log().isEmpty());
 
     QTRY_VERIFY(device.gotDatagram(QByteArray::fromHex("ce00ce")));
     QTRY_COMPARE(devices->count(), 1);
     QCOMPARE(devices->itemText(0), peerHost);
-    const QString probe
-        = QString("[UDP]255.255.255.255:%1 <--- <3> [CE 00 CE ]").arg(deviceUdpPort);
+    const QString probe = QString("[UDP]255.255.255.255:%1 <--- <3> [CE 00 CE ]").arg(devicePort);
     QCOMPARE(page.log().filter("<---"), QStringList {probe});
     // One card: one probe on the wire.
     QCOMPARE(device.datagramsGot(QByteArray::fromHex("ce00ce")), 1);
@@ -1473,7 +1477,7 @@ void TestClientForm::searchEmptiesList()
     QTRY_VERIFY_WITH_TIMEOUT(device.ready(), 10000);
     Page page;
     auto *devices = page.widget<QComboBox>("cmbAddr");
-    page.widget<QComboBox>("cmbPort")->setEditText(QString::number(deviceUdpPort));
+    page.widget<QComboBox>("cmbPort")->setEditText(QString::number(devicePort));
 
     // A typed address goes too, not only the listed ones.
     devices->setEditText("192.0.2.9");
@@ -1501,32 +1505,29 @@ void TestClientForm::searchAndInfo()
     Page page;
     auto *devices = page.widget<QComboBox>("cmbAddr");
     devices->addItem("192.0.2.7");
-    page.widget<QComboBox>("cmbPort")->setEditText(QString::number(deviceUdpPort));
+    page.widget<QComboBox>("cmbPort")->setEditText(QString::number(devicePort));
 
     page.click("searchAndInfoBtn");
     QCOMPARE(devices->count(), 0);
     const QByteArray info = R"({"call":"system.info"})";
-    const QStringList expected {"ce00ce", (buildFrame(info, 0)).toHex()};
-    QTRY_COMPARE(device.lines().filter(QRegularExpression("^udp 198\\.51\\.100\\.1:")).size(), 2);
-    QStringList received;
-    for (const QString &line : device.lines().filter(QRegularExpression("^udp ")))
-        received << line.section(' ', 2);
-    QCOMPARE(received, expected);
+    const QList<QByteArray> expected {QByteArray::fromHex("ce00ce"), buildFrame(info, 0)};
+    QTRY_COMPARE(device.got("udp", "198.51.100.1:").size(), 2);
+    QCOMPARE(device.got("udp"), expected);
     QTRY_COMPARE(devices->count(), 1);
     QCOMPARE(devices->itemText(0), peerHost);
-    const QString sentTo = QString("[UDP]255.255.255.255:%1 <--- ").arg(deviceUdpPort);
+    const QString sentTo = QString("[UDP]255.255.255.255:%1 <--- ").arg(devicePort);
     QCOMPARE(page.log().filter(sentTo).size(), 2);
 }
 
 namespace {
 
-// What a broadcast to port deviceUdpPort logs on a machine with the two cards of
+// What a broadcast to port devicePort logs on a machine with the two cards of
 // tools/isolated --cards 2: the limited broadcast, then each card's directed one.
 QStringList sentToEveryCard(const QString &bytesText)
 {
     QStringList entries;
     for (const char *address : {"255.255.255.255", "198.51.100.255", "203.0.113.255"})
-        entries << QString("[UDP]%1:%2 <--- %3").arg(address).arg(deviceUdpPort).arg(bytesText);
+        entries << QString("[UDP]%1:%2 <--- %3").arg(address).arg(devicePort).arg(bytesText);
     return entries;
 }
 
@@ -1543,7 +1544,7 @@ void TestClientForm::searchFindsEveryCard()
     AnsweringDevice second(QByteArray::fromHex("ef00ef"), PeerHost::Second);
     QTRY_VERIFY_WITH_TIMEOUT(first.ready() && second.ready(), 10000);
     Page page(Page::SearchPending);
-    page.widget<QComboBox>("cmbPort")->setEditText(QString::number(deviceUdpPort));
+    page.widget<QComboBox>("cmbPort")->setEditText(QString::number(devicePort));
 
     auto *devices = page.widget<QComboBox>("cmbAddr");
     QTRY_COMPARE(devices->count(), 2);
@@ -1567,7 +1568,7 @@ void TestClientForm::boardcastReachesEveryCard()
     QTRY_VERIFY_WITH_TIMEOUT(first.ready() && second.ready(), 10000);
     Page page;
     page.setText("boardCastData", "[48 69]");
-    page.widget<QComboBox>("boardcastPort")->setEditText(QString::number(deviceUdpPort));
+    page.widget<QComboBox>("boardcastPort")->setEditText(QString::number(devicePort));
     page.click("boardcastBtn");
 
     QCOMPARE(page.log().filter("<---"), sentToEveryCard("<2> [48 69 ]"));

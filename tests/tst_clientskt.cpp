@@ -2,7 +2,7 @@
 #include "clientskt.h"
 #include "codec.h"
 #include "loopbackpeer.h"
-#include "peerprogram.h"
+#include "playerpeer.h"
 #include "reportbatch.h"
 
 #include <QMutex>
@@ -127,20 +127,12 @@ public:
 };
 
 const QHostAddress peerHost(QStringLiteral("198.51.100.2"));
-constexpr quint16 deviceTcpPort = 20081; // away from the ports the workbench uses by default
-constexpr quint16 deviceUdpPort = 20061;
-const QByteArray deviceReply = QByteArray::fromHex("c0ffee");
-
-// The music device of these tests: it replies to every call.
-class ReplyingDevice : public MusicDevice
+constexpr quint16 devicePort = 20081; // TCP and UDP, away from the other tests' players
+// The stand-in player's acknowledgement of every JSON call, framed on the call's channel.
+QByteArray acknowledgement(int channel)
 {
-public:
-    ReplyingDevice()
-        : MusicDevice(deviceTcpPort, deviceUdpPort,
-                      {"--reply", QString::fromLatin1(deviceReply.toHex())})
-    {
-    }
-};
+    return buildFrame(R"({"ack":"ok"})", channel);
+}
 
 } // namespace
 
@@ -776,7 +768,7 @@ void TestClientSkt::broadcastFindsDevice()
     if (!hasPeerHost())
         QSKIP(isolatedOnly);
 
-    ReplyingDevice device;
+    Player device(devicePort, {});
     QTRY_VERIFY_WITH_TIMEOUT(device.ready(), 10000);
     ClientSktUdp channel; // never plugged: broadcasting needs no endpoint
     Recorder recorder(&channel);
@@ -784,18 +776,21 @@ void TestClientSkt::broadcastFindsDevice()
     const auto quiet = qScopeGuard([] { QLoggingCategory::setFilterRules(QString()); });
     QTest::ignoreMessage(QtDebugMsg,
                          QByteArray("boardcast: \"" + datagram.toHex() + "\"").constData());
-    channel.boardcastSend(deviceUdpPort, text, static_cast<quint8>(mode));
+    channel.boardcastSend(devicePort, text, static_cast<quint8>(mode));
 
     const QString hex = QString::fromLatin1(datagram.toHex());
-    const QString answer = datagram == QByteArray::fromHex("ce00ce") ? "ef00ef" : "c0ffee";
-    const QString from = QStringLiteral("198.51.100.2 %1 ").arg(deviceUdpPort);
+    const QByteArray answerBytes = datagram == QByteArray::fromHex("ce00ce")
+        ? QByteArray::fromHex("ef00ef")
+        : acknowledgement(0);
+    const QString answer = QString::fromLatin1(answerBytes.toHex());
+    const QString from = QStringLiteral("198.51.100.2 %1 ").arg(devicePort);
     QTRY_COMPARE(recorder.events.size(), 5);
     QCOMPARE(
         recorder.events,
         QStringList({"countSend " + QString::number(datagram.size()),
-                     QStringLiteral("dump [UDP]255.255.255.255:%1 <--- ").arg(deviceUdpPort) + hex,
-                     "countRecv 3",
-                     QStringLiteral("dump [UDP]198.51.100.2:%1 ---> ").arg(deviceUdpPort) + answer,
+                     QStringLiteral("dump [UDP]255.255.255.255:%1 <--- ").arg(devicePort) + hex,
+                     "countRecv " + QString::number(answerBytes.size()),
+                     QStringLiteral("dump [UDP]198.51.100.2:%1 ---> ").arg(devicePort) + answer,
                      "newRecvData " + from + answer}));
     QTRY_VERIFY(!device.senderOf("udp", datagram).isEmpty());
     QVERIFY(device.senderOf("udp", datagram).startsWith("198.51.100.1:"));
@@ -814,7 +809,7 @@ void TestClientSkt::deviceAnswersCalls()
     if (!hasPeerHost())
         QSKIP(isolatedOnly);
 
-    ReplyingDevice device;
+    Player device(devicePort, {});
     QTRY_VERIFY_WITH_TIMEOUT(device.ready(), 10000);
     std::unique_ptr<ClientSkt> channel;
     if (tcp)
@@ -823,12 +818,13 @@ void TestClientSkt::deviceAnswersCalls()
         channel = std::make_unique<ClientSktUdp>();
     QSignalSpy received(channel.get(), &ClientSkt::countRecv);
     QVERIFY(received.isValid());
-    QVERIFY(channel->plug(peerHost, tcp ? deviceTcpPort : deviceUdpPort));
+    QVERIFY(channel->plug(peerHost, tcp ? devicePort : devicePort));
     const QByteArray call = R"({"call":"player.info","to":"192.168.1.23"})";
     channel->send(call, tcp ? 0x21 : 0x01);
 
+    // Framed on the channel that the call's "to" names, over TCP behind the length prefix.
     QVERIFY(received.wait(10000));
-    QCOMPARE(received.first().first().toInt(), deviceReply.size());
+    QCOMPARE(received.first().first().toInt(), acknowledgement(23).size() + (tcp ? 2 : 0));
     const QByteArray wire = (tcp ? QByteArray::fromHex("002f") : QByteArray())
         + QByteArray::fromHex("0f17002f") + call + QByteArray::fromHex("2c");
     const char *kind = tcp ? "tcp" : "udp";
@@ -838,7 +834,7 @@ void TestClientSkt::deviceAnswersCalls()
     if (tcp)
         QVERIFY2(from.startsWith("198.51.100.1:"), qPrintable(from));
     else
-        QCOMPARE(from, QStringLiteral("198.51.100.1:%1").arg(deviceUdpPort));
+        QCOMPARE(from, QStringLiteral("198.51.100.1:%1").arg(devicePort));
 }
 
 QTEST_GUILESS_MAIN(TestClientSkt)

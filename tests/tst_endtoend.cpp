@@ -1,5 +1,5 @@
 // The real workbench on the isolated network, driven through its own widgets.
-#include "peerprogram.h"
+#include "playerpeer.h"
 
 #include <QLocalServer>
 #include <QLocalSocket>
@@ -43,13 +43,12 @@ public:
 };
 
 // Every byte the device read from TCP connections of the program's host, in order.
-QByteArray tcpBytes(const MusicDevice &device)
+QByteArray tcpBytes(const Player &device)
 {
     QByteArray bytes;
-    for (const QString &line : device.lines()) {
-        const QStringList fields = line.split(' ');
-        if (fields.size() == 3 && fields[0] == "tcp" && fields[1].startsWith("198.51.100.1:"))
-            bytes += QByteArray::fromHex(fields[2].toLatin1());
+    for (const Heard &read : device.heard()) {
+        if (read.kind == "tcp" && read.sender.startsWith("198.51.100.1:"))
+            bytes += read.bytes;
     }
     return bytes;
 }
@@ -69,7 +68,7 @@ void TestEndToEnd::findsConnectsAndDrives()
 {
     if (!hasPeerHost())
         QSKIP(isolatedOnly);
-    MusicDevice device(devicePort, devicePort, {});
+    Player device(devicePort, {});
     QTRY_VERIFY_WITH_TIMEOUT(device.ready(), peerTimeout);
 
     QTemporaryDir scratch;

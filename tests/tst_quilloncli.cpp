@@ -3,7 +3,7 @@
 // capture read back by tshark.
 #include "cliprocess.h"
 #include "logger.h"
-#include "peerprogram.h"
+#include "playerpeer.h"
 #include "settings.h"
 #include "tsharkreader.h"
 
@@ -29,10 +29,9 @@ namespace {
 
 const QString program = QStringLiteral(QUILLON_CLI);
 const QString device = QStringLiteral("198.51.100.2"); // the peer host
-constexpr quint16 deviceTcpPort = 20281; // away from the other tests' devices
-constexpr quint16 deviceUdpPort = 20261;
-// What the device says to every call: this in a frame for channel 1, after a length prefix. Over
-// UDP that is not a frame: the program shows the bytes.
+constexpr quint16 devicePort = 20381; // TCP and UDP, away from the other tests' players
+// What the device says to every call: this in a frame on the call's channel, over TCP after a
+// length prefix.
 const QByteArray answerText = R"({"ack":"player.info"})";
 
 QByteArray framed(const QByteArray &payload, int channel)
@@ -216,7 +215,7 @@ private:
     // How many times the device got exactly these bytes, by "tcp" or "udp".
     int timesGot(const char *kind, const QByteArray &bytes) const;
 
-    std::unique_ptr<MusicDevice> m_device;
+    std::unique_ptr<Player> m_device;
     QTemporaryDir m_files; // files to send
     QString m_tooLong; // a file that only a connection's bare bytes carry
 };
@@ -230,18 +229,17 @@ void TestQuillonCli::initTestCase()
     tooLong.close();
     if (!hasPeerHost())
         return;
-    m_device = std::make_unique<MusicDevice>(
-        deviceTcpPort, deviceUdpPort,
-        QStringList {"--reply", QString::fromLatin1(prefixed(framed(answerText, 1)).toHex())});
+    m_device = std::make_unique<Player>(
+        devicePort,
+        QStringList {"--reply", R"(regex ^\s*\{ => )" + QString::fromLatin1(answerText)});
     QTRY_VERIFY(m_device->ready());
 }
 
 int TestQuillonCli::timesGot(const char *kind, const QByteArray &bytes) const
 {
-    const QString ending = ' ' + QString::fromLatin1(bytes.toHex());
     int times = 0;
-    for (const QString &line : m_device->lines())
-        times += line.startsWith(QLatin1String(kind) + ' ') && line.endsWith(ending);
+    for (const Heard &entry : m_device->heard())
+        times += entry.kind == QLatin1String(kind) && entry.bytes == bytes;
     return times;
 }
 
@@ -330,14 +328,14 @@ void TestQuillonCli::malformedBufferSendsNothing()
 {
     if (!hasPeerHost())
         QSKIP(isolatedOnly);
+    const int heard = m_device->heard().size();
     for (const char *mode : {"--tcp", "--udp"}) {
-        const CliRun run = runCli(program, {"send", endpoint(deviceTcpPort), mode, "é[G]"});
+        const CliRun run = runCli(program, {"send", endpoint(devicePort), mode, "é[G]"});
         QCOMPARE(run.status, 2);
         QCOMPARE(run.errorLine(), "quillon-cli: bad data format to send: ERROR[3]");
     }
     QTest::qWait(200);
-    for (const QString &line : m_device->lines())
-        QVERIFY2(line.startsWith("ready"), qPrintable(line));
+    QCOMPARE(m_device->heard().size(), heard);
 }
 
 // The probe goes out as the window's search sends it, and the device that answers is listed once.
@@ -346,7 +344,7 @@ void TestQuillonCli::search()
     if (!hasPeerHost())
         QSKIP(isolatedOnly);
     const CliRun run = runCli(
-        program, {"search", "--port", QString::number(deviceUdpPort), "--wait", "1000", "--json"});
+        program, {"search", "--port", QString::number(devicePort), "--wait", "1000", "--json"});
     QCOMPARE(run.status, 0);
     QCOMPARE(run.outLines().size(), 1);
     const QJsonObject found = QJsonDocument::fromJson(run.outLines().first()).object();
@@ -362,8 +360,8 @@ void TestQuillonCli::send_data()
     QTest::addColumn<QByteArray>("wire"); // what the device gets each time
     QTest::addColumn<int>("times");
 
-    const QString tcp = endpoint(deviceTcpPort);
-    const QString udp = endpoint(deviceUdpPort);
+    const QString tcp = endpoint(devicePort);
+    const QString udp = endpoint(devicePort);
     QTest::newRow("tcp: syntax after the length prefix")
         << QStringList {"send", tcp, "x[ce 00 ce]"} << QByteArray()
         << QByteArray::fromHex("000478ce00ce") << 1;
@@ -498,8 +496,7 @@ void TestQuillonCli::sendWaitsForTheAnswer()
     if (!hasPeerHost())
         QSKIP(isolatedOnly);
     const CliRun answered = runCli(
-        program,
-        {"send", endpoint(deviceTcpPort), "--frame", "1", "--wait", "1000", "{}", "--json"});
+        program, {"send", endpoint(devicePort), "--frame", "1", "--wait", "1000", "{}", "--json"});
     QCOMPARE(answered.status, 0);
     bool received = false;
     for (const QByteArray &line : answered.outLines())
@@ -508,10 +505,10 @@ void TestQuillonCli::sendWaitsForTheAnswer()
     QVERIFY2(received, answered.out.constData());
 
     const CliRun silent
-        = runCli(program, {"send", endpoint(deviceTcpPort), "--wait", "300", "not a call"});
+        = runCli(program, {"send", endpoint(devicePort), "--wait", "300", "not a call"});
     QCOMPARE(silent.status, 1);
     QCOMPARE(silent.errorLine(),
-             QString("quillon-cli: no answer from %1 within 300 ms").arg(endpoint(deviceTcpPort)));
+             QString("quillon-cli: no answer from %1 within 300 ms").arg(endpoint(devicePort)));
 }
 
 void TestQuillonCli::unknownAddress()
@@ -535,20 +532,19 @@ void TestQuillonCli::call_data()
     const QByteArray info = R"({"call":"player.info"})";
     const QByteArray volume = R"({"call":"player.setVolume","arg":{"volume":120}})";
     QTest::newRow("tcp: the answer out of its frame")
-        << QStringList {"call", endpoint(deviceTcpPort), "player.info"} << prefixed(framed(info, 0))
+        << QStringList {"call", endpoint(devicePort), "player.info"} << prefixed(framed(info, 0))
         << QString::fromLatin1(answerText);
     QTest::newRow("tcp, channel and arguments")
         << QStringList {"call",
-                        endpoint(deviceTcpPort),
+                        endpoint(devicePort),
                         "player.setVolume",
                         R"({"volume": 120})",
                         "--channel",
                         "5"}
         << prefixed(framed(volume, 5)) << QString::fromLatin1(answerText);
-    QTest::newRow("udp: an answer that is no frame shows as bytes")
-        << QStringList {"call", "--udp", endpoint(deviceUdpPort), "player.info"} << framed(info, 0)
-        << QString::fromLatin1(
-               prefixed(framed(answerText, 1)).toHex(' ').toUpper().prepend('[').append(" ]"));
+    QTest::newRow("udp: the answer out of its frame")
+        << QStringList {"call", "--udp", endpoint(devicePort), "player.info"} << framed(info, 0)
+        << QString::fromLatin1(answerText);
 }
 
 // A call goes as the panel sends it; the answer is printed out of its frame.
@@ -627,16 +623,24 @@ void TestQuillonCli::callTakesTheCalledDevicesAnswer()
 void TestQuillonCli::answerKeepsItsBytesPastAZero_data()
 {
     QTest::addColumn<QString>("form");
+    QTest::addColumn<QByteArray>("answer");
     QTest::addColumn<QByteArray>("printed");
 
-    QTest::newRow("for people") << "" << QByteArray(R"({"ack":"x"}\u0000\u001Btail)");
-    QTest::newRow("json") << "--json" << QByteArray(R"("text":"{\"ack\":\"x\"}\u0000\u001btail")");
+    const QByteArray zero = framed(QByteArray("{\"ack\":\"x\"}\0\x1btail", 17), 1);
+    QTest::newRow("for people") << "" << zero << QByteArray(R"({"ack":"x"}\u0000\u001Btail)");
+    QTest::newRow("json") << "--json" << zero
+                          << QByteArray(R"("text":"{\"ack\":\"x\"}\u0000\u001btail")");
+    const QByteArray noFrame = prefixed(framed(answerText, 1));
+    QTest::newRow("an answer that is no frame shows as bytes")
+        << "" << noFrame << noFrame.toHex(' ').toUpper().prepend('[').append(" ]");
 }
 
-// A device's answer is shown whole: a zero byte in it cuts nothing off.
+// A device's answer is shown whole: a zero byte in it cuts nothing off, and bytes that are no
+// frame are shown as they are.
 void TestQuillonCli::answerKeepsItsBytesPastAZero()
 {
     QFETCH(QString, form);
+    QFETCH(QByteArray, answer);
     QFETCH(QByteArray, printed);
 
     QUdpSocket device;
@@ -649,8 +653,6 @@ void TestQuillonCli::answerKeepsItsBytesPastAZero()
     startCli(caller, program, arguments);
     QTRY_VERIFY(device.hasPendingDatagrams());
     const QNetworkDatagram call = device.receiveDatagram();
-    const QByteArray payload("{\"ack\":\"x\"}\0\x1btail", 17);
-    const QByteArray answer = framed(payload, 1);
     QCOMPARE(device.writeDatagram(call.makeReply(answer)), qint64(answer.size()));
     QVERIFY(ended(caller));
     QVERIFY2(caller.exitCode() == 0, caller.readAllStandardError().constData());
@@ -1100,11 +1102,11 @@ void TestQuillonCli::standardOutputThatCannotBeWritten_data()
         << QStringList {"listen", "--udp", listenPort, "--count", "1"} << true << false;
     QTest::newRow("listen without an end: ends at once")
         << QStringList {"listen", "--udp", listenPort, "--json"} << true << false;
-    QTest::newRow("send") << QStringList {"send", "--udp", endpoint(deviceUdpPort), "sent"} << false
+    QTest::newRow("send") << QStringList {"send", "--udp", endpoint(devicePort), "sent"} << false
                           << true;
-    QTest::newRow("call") << QStringList {"call", endpoint(deviceTcpPort), "player.info"} << false
+    QTest::newRow("call") << QStringList {"call", endpoint(devicePort), "player.info"} << false
                           << true;
-    QTest::newRow("search") << QStringList {"search", "--port", QString::number(deviceUdpPort),
+    QTest::newRow("search") << QStringList {"search", "--port", QString::number(devicePort),
                                             "--wait", "500"}
                             << false << true;
 }

@@ -2,13 +2,14 @@
 
 #include "peerprogram.h"
 
-PeerProgram::PeerProgram(const QString &program, const QStringList &arguments, PeerHost host)
+PeerProgram::PeerProgram(const QString &program, const QStringList &arguments, PeerHost host,
+                         QProcess::ProcessChannelMode channels)
 {
     QObject::connect(&m_process, &QProcess::readyReadStandardOutput, [this] {
         while (m_process.canReadLine())
             m_lines << QString::fromLatin1(m_process.readLine().trimmed());
     });
-    m_process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    m_process.setProcessChannelMode(channels);
     const QString where = host == PeerHost::First ? "--peer"
         : host == PeerHost::Second                ? "--peer2"
                                                   : "--routed-peer";
@@ -21,32 +22,6 @@ PeerProgram::~PeerProgram()
 {
     m_process.kill();
     m_process.waitForFinished();
-}
-
-MusicDevice::MusicDevice(quint16 tcpPort, quint16 udpPort, const QStringList &options,
-                         PeerHost host)
-    : PeerProgram(QStringLiteral(MUSIC_DEVICE),
-                  QStringList {"--tcp", QString::number(tcpPort), "--udp", QString::number(udpPort)}
-                      + options,
-                  host)
-    , m_tcpPort(tcpPort)
-    , m_udpPort(udpPort)
-{
-}
-
-bool MusicDevice::ready() const
-{
-    return lines().contains(QStringLiteral("ready tcp %1 udp %2").arg(m_tcpPort).arg(m_udpPort));
-}
-
-QString MusicDevice::senderOf(const char *kind, const QByteArray &bytes) const
-{
-    for (const QString &line : lines()) {
-        const QStringList fields = line.split(' ');
-        if (fields.size() == 3 && fields[0] == kind && fields[2] == bytes.toHex())
-            return fields[1];
-    }
-    return {};
 }
 
 bool hasPeerHost()

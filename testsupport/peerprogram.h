@@ -15,8 +15,10 @@ enum class PeerHost { First, Second, Routed };
 class PeerProgram
 {
 public:
+    // Its standard error goes to the test's, or with MergedChannels among its lines.
     PeerProgram(const QString &program, const QStringList &arguments,
-                PeerHost host = PeerHost::First);
+                PeerHost host = PeerHost::First,
+                QProcess::ProcessChannelMode channels = QProcess::ForwardedErrorChannel);
     ~PeerProgram();
     PeerProgram(const PeerProgram &) = delete;
     PeerProgram &operator=(const PeerProgram &) = delete;
@@ -26,24 +28,6 @@ public:
 private:
     QProcess m_process;
     QStringList m_lines;
-};
-
-// The simulated music device (testsupport/musicdevice) on the peer host, listening on these ports;
-// options as its command line takes them.
-class MusicDevice : public PeerProgram
-{
-public:
-    MusicDevice(quint16 tcpPort, quint16 udpPort, const QStringList &options,
-                PeerHost host = PeerHost::First);
-
-    bool ready() const;
-    // Where the device got exactly these bytes from ("ip:port"), by "tcp" or "udp"; empty while
-    // it has not got them.
-    QString senderOf(const char *kind, const QByteArray &bytes) const;
-
-private:
-    const quint16 m_tcpPort;
-    const quint16 m_udpPort;
 };
 
 // Whether this runs inside tools/isolated, with its peer host: tests that broadcast or talk to the

@@ -54,11 +54,14 @@ std::vector<CommandSpec> commands()
                         "{channel}, {n} and an optional \"after MS\". Ctrl+C ends it."),
          0, 0, &ServeCommand::declare, &ServeCommand::make},
         {QStringLiteral("simulate"),
-         QStringLiteral("simulate player [--bind ADDRESS] [--rules FILE] [--seconds S]"),
-         QStringLiteral("A stand-in music player: serve on TCP and UDP port 10061 answering the "
-                        "search probe CE 00 CE with EF 00 EF and every JSON call with "
-                        "{\"ack\":\"ok\"}, framed on the call's channel (over TCP behind the "
-                        "length prefix). Rules of --rules FILE come first. Ctrl+C ends it."),
+         QStringLiteral("simulate player [--bind ADDRESS] [--port PORT] [--reply 'MATCH => "
+                        "REPLY']... [--rules FILE] [--seconds S]"),
+         QStringLiteral(
+             "A stand-in music player: serve on TCP and UDP port 10061 answering the "
+             "search probe CE 00 CE with EF 00 EF and every JSON call with "
+             "{\"ack\":\"ok\"}, framed on the call's channel (over TCP behind the "
+             "length prefix). The rules of --reply and --rules FILE come first. Ctrl+C ends "
+             "it."),
          1, 1, &SimulatePlayer::declare, &SimulatePlayer::make},
     };
 }

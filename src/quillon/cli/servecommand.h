@@ -43,11 +43,12 @@ public:
 
     // --bind ADDRESS, when given; false with the line's error set.
     static bool readBind(CommandLine &line, QHostAddress &address);
-    // The rules of --rules FILE, after those already in rules; false with the line's error set.
-    static bool readRulesFile(CommandLine &line, ReplyRules &rules);
+    // The rules of --reply, then of --rules FILE, after those already in rules; false with the
+    // line's error set.
+    static bool readRules(CommandLine &line, ReplyRules &rules);
 
 private:
-    static bool readRules(CommandLine &line, ReplyRules &rules);
+    static bool readRulesFile(CommandLine &line, ReplyRules &rules);
     static bool readPorts(CommandLine &line, const QString &option, std::vector<quint16> &ports);
     bool listenTcp(quint16 port);
     bool listenUdp(quint16 port);
