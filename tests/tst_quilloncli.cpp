@@ -187,6 +187,8 @@ private slots:
     void sendStreamsALongFile_data();
     void sendStreamsALongFile();
     void sendWaitsForTheAnswer();
+    void sendWaitEndsWithTheConnection_data();
+    void sendWaitEndsWithTheConnection();
     void unknownAddress();
     void call_data();
     void call();
@@ -509,6 +511,40 @@ void TestQuillonCli::sendWaitsForTheAnswer()
     QCOMPARE(silent.status, 1);
     QCOMPARE(silent.errorLine(),
              QString("quillon-cli: no answer from %1 within 300 ms").arg(endpoint(devicePort)));
+}
+
+void TestQuillonCli::sendWaitEndsWithTheConnection_data()
+{
+    QTest::addColumn<QByteArray>("answer"); // before the device closes; empty: none
+    QTest::addColumn<int>("status");
+
+    QTest::newRow("a device that answers and closes") << QByteArray::fromHex("00026f6b") << 0;
+    QTest::newRow("a device that closes without an answer") << QByteArray() << 1;
+}
+
+// A device may answer and close at once, as many do once a call is answered: the send is done.
+void TestQuillonCli::sendWaitEndsWithTheConnection()
+{
+    QFETCH(QByteArray, answer);
+    QFETCH(int, status);
+
+    QTcpServer device;
+    QVERIFY(device.listen(QHostAddress::LocalHost));
+    QObject::connect(&device, &QTcpServer::newConnection, &device, [&device, answer] {
+        QTcpSocket *connection = device.nextPendingConnection();
+        QObject::connect(connection, &QTcpSocket::readyRead, connection, [connection, answer] {
+            connection->readAll();
+            connection->write(answer);
+            connection->disconnectFromHost();
+        });
+    });
+    const QString to = "127.0.0.1:" + QString::number(device.serverPort());
+    const CliRun run = runServing({"send", to, "--wait", "3000", "hello"});
+    QCOMPARE(run.status, status);
+    if (status != 0)
+        QCOMPARE(run.errorLine(),
+                 "quillon-cli: TCP socket error 1, The remote host closed the "
+                 "connection");
 }
 
 void TestQuillonCli::unknownAddress()

@@ -298,8 +298,9 @@ void SendCommand::failSending(const QString &why)
         fail(why);
         return;
     }
-    // A device may close the connection once it has it all; one that is to answer may not.
-    if (m_watch.look() && m_allSent && m_settings.waitMs == 0) {
+    // A device may close the connection once it has it all; one that is to answer, only once it
+    // has answered.
+    if (m_watch.look() && m_allSent && (m_settings.waitMs == 0 || m_answered)) {
         succeed();
         return;
     }
