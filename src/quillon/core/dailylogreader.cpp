@@ -54,6 +54,11 @@ QByteArray rendered(const QByteArray &bytes)
         .toUtf8();
 }
 
+QString hexEndsEarly(qint64 read, qint64 count)
+{
+    return QStringLiteral("the hex ends after %1 of its count of %2 bytes").arg(read).arg(count);
+}
+
 QString mebibytes(qint64 bytes)
 {
     return QStringLiteral("%1 MiB").arg(bytes / (1024 * 1024));
@@ -195,7 +200,7 @@ bool DailyLogReader::readDumpHead(Entry &entry, qint64 &count)
         return false;
     for (qint64 open = stampSize; open + countOpen.size() <= available(); ++open) {
         if (*at(open) == '\n' || open - stampSize > maxTitleSize)
-            break;
+            return damaged(QStringLiteral("neither a message nor a dump"));
         if (std::memcmp(at(open), countOpen.constData(), countOpen.size()) != 0)
             continue;
         qint64 close = open + countOpen.size();
@@ -215,9 +220,7 @@ bool DailyLogReader::readDumpHead(Entry &entry, qint64 &count)
         consume(close + countClose.size());
         return true;
     }
-    return damaged(m_atEnd && available() < stampSize + maxTitleSize
-                       ? QStringLiteral("cut off in an entry's head")
-                       : QStringLiteral("neither a message nor a dump"));
+    return damaged(QStringLiteral("cut off in an entry's head")); // the file ended first
 }
 
 // count hex bytes and the closing bracket, a block at a time.
@@ -229,6 +232,8 @@ bool DailyLogReader::readHex(Entry &entry, qint64 count)
         const qint64 wanted = std::min<qint64>((count - done) * hexWidth, blockSize);
         if (!fill(wanted))
             return false;
+        if (available() > 0 && *at(0) == hexClose)
+            return damaged(hexEndsEarly(done, count));
         if (available() < hexWidth)
             return damaged(QStringLiteral("cut off in the hex"));
         const qint64 here = std::min(count - done, available() / hexWidth);
@@ -237,11 +242,8 @@ bool DailyLogReader::readHex(Entry &entry, qint64 count)
             const int high = hexDigit(pair[0]);
             const int low = hexDigit(pair[1]);
             if (high < 0 || low < 0 || pair[2] != ' ')
-                return damaged(pair[0] == hexClose
-                                   ? QStringLiteral("the hex holds %1 bytes, not its count of %2")
-                                         .arg(done + i)
-                                         .arg(count)
-                                   : QStringLiteral("the hex is not byte by byte"));
+                return damaged(pair[0] == hexClose ? hexEndsEarly(done + i, count)
+                                                   : QStringLiteral("the hex is not byte by byte"));
             *out++ = static_cast<char>(high * 16 + low);
         }
         consume(here * hexWidth);

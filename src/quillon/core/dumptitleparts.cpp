@@ -47,8 +47,10 @@ bool DumpTitleParts::namesIPv4Peer(CaptureEndpoint &peer) const
 {
     if ((kind != QLatin1String("TCP") && kind != QLatin1String("UDP")) || port < 0)
         return false;
+    // Only the dotted form the log writes: "1", what is left of an IPv6 peer, would read as
+    // 0.0.0.1.
     const QHostAddress address(this->address);
-    if (address.protocol() != QAbstractSocket::IPv4Protocol)
+    if (address.protocol() != QAbstractSocket::IPv4Protocol || address.toString() != this->address)
         return false;
     peer = {address, static_cast<quint16>(port)};
     return true;
