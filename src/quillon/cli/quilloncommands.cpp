@@ -3,6 +3,7 @@
 
 #include "callcommand.h"
 #include "listencommand.h"
+#include "logcommand.h"
 #include "searchcommand.h"
 #include "sendcommand.h"
 #include "servecommand.h"
@@ -44,6 +45,16 @@ std::vector<CommandSpec> commands()
          QStringLiteral("Prints every datagram or read as the window's log shows it; Ctrl+C "
                         "ends it. --pcap records the traffic into FILE for Wireshark."),
          0, 0, &ListenCommand::declare, &ListenCommand::make},
+        {QStringLiteral("log"),
+         QStringLiteral("log (FILE... | --day yyyyMMdd) [--json | --csv] [--pcap OUT] "
+                        "[--from HH:mm[:ss]] [--to HH:mm[:ss]] [--address A] "
+                        "[--received | --sent] [--contains BUFFER]"),
+         QStringLiteral("Reads daily log files (yyyyMMdd.log, as the window and listen "
+                        "--log-dir write them) and prints their entries as listen prints them, "
+                        "as JSON Lines or as CSV rows; --pcap records their dumps for "
+                        "Wireshark. A file that is not whole is read up to the damage, which "
+                        "is said, with status 1."),
+         0, -1, &LogCommand::declare, &LogCommand::make},
         {QStringLiteral("serve"),
          QStringLiteral("serve (--tcp PORT | --udp PORT)... [--bind ADDRESS] [--raw | --frame "
                         "CHANNEL] [--reply 'MATCH => REPLY']... [--rules FILE] [--count N] "
