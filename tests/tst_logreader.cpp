@@ -260,6 +260,11 @@ void TestLogReader::damagedFileIsReadUpToTheDamage_data()
     QTest::newRow("invalid UTF-8 written as it came, not decoded")
         << QByteArray("12:00:00.000 [UDP]1.2.3.4:5 ---> <1> [FF ]\xff")
         << "the payload does not match its hex";
+    QTest::newRow("a title that is not UTF-8")
+        << QByteArray("12:00:00.000 [UDP]1.2.3.\xfe:5 ---> <1> [4A ]J")
+        << "a title that is not UTF-8";
+    QTest::newRow("a message that is not UTF-8")
+        << QByteArray("12:00:00.000 MSG \xff\n\n") << "a message that is not UTF-8";
     QTest::newRow("lower-case hex") << QByteArray("12:00:00.000 [UDP]1.2.3.4:5 ---> <1> [4a ]J")
                                     << "the hex is not byte by byte";
     QTest::newRow("a count beyond what is read")

@@ -140,13 +140,22 @@ bool DailyLogReader::readStamp(qint64 from, QTime &time) const
     return time.isValid();
 }
 
+// The log writes its texts as UTF-8: other bytes are no text of its own.
+bool DailyLogReader::readText(qint64 from, qint64 to, QString &text) const
+{
+    const QByteArray bytes = QByteArray::fromRawData(at(from), static_cast<int>(to - from));
+    text = QString::fromUtf8(bytes);
+    return text.toUtf8() == bytes;
+}
+
 bool DailyLogReader::readMessage(Entry &entry)
 {
     qint64 end = 0;
     if (!findMessageEnd(end))
         return false;
     const qint64 textStart = stampSize + messageMark.size();
-    entry.message = QString::fromUtf8(at(textStart), static_cast<int>(end - textStart));
+    if (!readText(textStart, end, entry.message))
+        return damaged(QStringLiteral("a message that is not UTF-8"));
     entry.title.clear();
     entry.bytes.clear();
     consume(end + messageEndMark.size());
@@ -216,7 +225,8 @@ bool DailyLogReader::readDumpHead(Entry &entry, qint64 &count)
             return damaged(QStringLiteral("a dump of %1 bytes, more than the %2 a dump is read to")
                                .arg(count)
                                .arg(mebibytes(maxDumpSize)));
-        entry.title = QString::fromUtf8(at(stampSize), static_cast<int>(open - stampSize));
+        if (!readText(stampSize, open, entry.title))
+            return damaged(QStringLiteral("a title that is not UTF-8"));
         consume(close + countClose.size());
         return true;
     }

@@ -51,6 +51,7 @@ private:
     void consume(qint64 count);
 
     bool readStamp(qint64 from, QTime &time) const;
+    bool readText(qint64 from, qint64 to, QString &text) const;
     bool readMessage(Entry &entry);
     bool findMessageEnd(qint64 &end);
     bool readDump(Entry &entry);
