@@ -136,6 +136,8 @@ qint64 SerialSession::bytesToWrite() const
     return m_port.isOpen() ? m_port.bytesToWrite() : 0;
 }
 
+// What waits in Qt's buffer (the answer to the entry that reached a count) goes out first; the
+// system's close then lets the device take what the system holds.
 void SerialSession::close()
 {
     if (m_ended)
@@ -143,8 +145,15 @@ void SerialSession::close()
     endEntry();
     m_ended = true;
     m_port.disconnect(this);
+    while (m_port.bytesToWrite() > 0 && m_port.waitForBytesWritten(closeWaitMs)) { }
+    const qint64 unsent = m_port.bytesToWrite();
     m_port.close();
-    say(QStringLiteral("Serial port %1 closed!").arg(device()));
+    say(unsent == 0 ? QStringLiteral("Serial port %1 closed!").arg(device())
+                    : QStringLiteral("Serial port %1 closed with %2 bytes not sent: it took none "
+                                     "for %3 ms")
+                          .arg(device())
+                          .arg(unsent)
+                          .arg(closeWaitMs));
 }
 
 // Qt raises readyRead only for bytes new to its buffer: whatever waits is taken now. An entry

@@ -19,6 +19,7 @@ class SerialSession : public StreamTarget
 public:
     static constexpr qint64 maxEntry = 64 * 1024; // bytes one entry holds at most
     static constexpr qint64 sendBacklogLimit = 4 * 1024 * 1024; // bytes waiting; more refuse
+    static constexpr int closeWaitMs = 2000; // the longest a close waits for the port to take any
 
     // log may be null: nothing is logged.
     SerialSession(CliLog *log, const SerialSettings &settings, QObject *parent = nullptr);
