@@ -40,8 +40,10 @@ QString tooLongForDatagram(qint64 size)
 QString tooLongFile(const Form &form, const QString &path, qint64 size)
 {
     if (size < 0)
-        return QStringLiteral("too long to send: %1 gives more than %2 bytes; only TCP with --raw "
-                              "and a serial port without --frame send more")
+        return (form.serial ? QStringLiteral("too long to send: %1 gives more than %2 bytes; a "
+                                             "serial port sends more without --frame")
+                            : QStringLiteral("too long to send: %1 gives more than %2 bytes; only "
+                                             "TCP with --raw sends more"))
             .arg(path)
             .arg(wholeFileLimit);
     const qint64 wireSize = size + (form.framed ? frameOverhead : 0);
