@@ -25,7 +25,7 @@ bool isThisMachine(const QHostAddress &address)
 } // namespace
 
 ChannelSession::ChannelSession(CliLog *log, bool tcp, QObject *parent)
-    : QObject(parent)
+    : StreamTarget(parent)
     , m_log(log)
     , m_tcp(tcp)
 {

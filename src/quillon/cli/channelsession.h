@@ -3,9 +3,8 @@
 #include "acknowledgedbytes.h"
 #include "codec.h"
 #include "framing.h"
+#include "streamtarget.h"
 #include "wiretraffic.h"
-
-#include <QObject>
 
 #include <memory>
 
@@ -16,7 +15,7 @@ class CliLog;
 // One channel to a device, TCP or UDP, as the workbench's page holds it: opened, sent through,
 // and everything it reports logged. Tells when it is open, what comes back and from where, and
 // why it ended.
-class ChannelSession : public QObject
+class ChannelSession : public StreamTarget
 {
     Q_OBJECT
 
@@ -39,8 +38,8 @@ public:
     bool send(const ChannelSend &send);
     // Bytes as they are, one piece of a stream too long to dump: not logged. Whether the channel
     // took them.
-    bool sendPiece(const QByteArray &bytes);
-    QString lastMessage() const { return m_lastMessage; }
+    bool sendPiece(const QByteArray &bytes) override;
+    QString lastMessage() const override { return m_lastMessage; }
     // Why the channel failed: its socket's error, not the closing that follows it; the last
     // message when no socket erred.
     QString failure() const { return m_failure.isEmpty() ? m_lastMessage : m_failure; }
@@ -48,7 +47,7 @@ public:
     // Bytes the channel took, in all.
     qint64 taken() const { return m_taken; }
     // TCP: of those, the bytes still waiting in Qt's buffer.
-    qint64 bytesToWrite() const;
+    qint64 bytesToWrite() const override;
     // TCP: of those, the bytes the peer has acknowledged, from when it is asked to follow them
     // on; after the connection's end, as they were at its end.
     void followAcknowledgements();
@@ -64,8 +63,6 @@ signals:
     void opened();
     // Bytes that came back: one datagram, or one read of the connection, and who sent them.
     void received(const QByteArray &bytes, ChannelSession::Origin origin, const Endpoint &from);
-    // The system took more of the bytes waiting in Qt's buffer (TCP).
-    void written();
     // The channel ended; why is the last thing it said.
     void ended(const QString &why);
     // What went on the wire, right after its dump; a connection's start and end too.

@@ -1,7 +1,7 @@
 // A file streamed through a connection: read as the connection takes it, never whole.
 #include "filestream.h"
 
-#include "channelsession.h"
+#include "streamtarget.h"
 
 #include <QFile>
 
@@ -29,7 +29,7 @@ QString FileStream::path() const
     return m_file->fileName();
 }
 
-void FileStream::sendThrough(ChannelSession &session)
+void FileStream::sendThrough(StreamTarget &channel)
 {
     m_sent = 0;
     // The head is the file's start: read again from there when it has gone already.
@@ -37,23 +37,23 @@ void FileStream::sendThrough(ChannelSession &session)
         emit failed(QStringLiteral("cannot read %1 again: %2").arg(path(), m_file->errorString()));
         return;
     }
-    m_session = &session;
-    connect(m_session, &ChannelSession::written, this, &FileStream::pump);
+    m_channel = &channel;
+    connect(m_channel, &StreamTarget::written, this, &FileStream::pump);
     pump();
 }
 
 // The connection's taking bytes out of Qt's buffer calls for the next pieces.
 void FileStream::pump()
 {
-    while (m_session && m_session->bytesToWrite() < queueLimit) {
+    while (m_channel && m_channel->bytesToWrite() < queueLimit) {
         const QByteArray piece
             = m_head.isEmpty() ? m_file->read(pieceSize) : std::exchange(m_head, {});
         if (piece.isEmpty()) {
             ended();
             return;
         }
-        if (!m_session->sendPiece(piece)) {
-            const QString why = m_session->lastMessage();
+        if (!m_channel->sendPiece(piece)) {
+            const QString why = m_channel->lastMessage();
             stop();
             emit failed(why);
             return;
@@ -80,7 +80,7 @@ void FileStream::ended()
 
 void FileStream::stop()
 {
-    if (m_session)
-        disconnect(m_session, &ChannelSession::written, this, &FileStream::pump);
-    m_session = nullptr;
+    if (m_channel)
+        disconnect(m_channel, &StreamTarget::written, this, &FileStream::pump);
+    m_channel = nullptr;
 }

@@ -4,10 +4,10 @@
 
 #include <memory>
 
-class ChannelSession;
+class StreamTarget;
 class QFile;
 
-// A file too long to dump, sent through a connection piece by piece as fast as the connection
+// A file too long to dump, sent through a channel piece by piece as fast as the channel
 // takes the pieces: whatever the file's size, only a few of them wait at a time.
 class FileStream : public QObject
 {
@@ -24,9 +24,9 @@ public:
     // Whether it can be read again from its start, to be sent again.
     bool canRepeat() const { return m_size >= 0; }
 
-    // Sends it from its start through session, which is open: done() once the session has taken
+    // Sends it from its start through channel, which is open: done() once the channel has taken
     // every byte, failed() when it cannot.
-    void sendThrough(ChannelSession &session);
+    void sendThrough(StreamTarget &channel);
 
 signals:
     void done(qint64 bytes);
@@ -40,6 +40,6 @@ private:
     const std::unique_ptr<QFile> m_file;
     const qint64 m_size;
     QByteArray m_head; // sent first, once
-    ChannelSession *m_session = nullptr; // while a pass runs
+    StreamTarget *m_channel = nullptr; // while a pass runs
     qint64 m_sent = 0; // in this pass
 };

@@ -4,6 +4,7 @@
 #include "commandline.h"
 #include "endpointargument.h"
 #include "lineoutput.h"
+#include "serialsession.h"
 #include "udpreceiver.h"
 
 ListenCommand::ListenCommand(const Settings &settings, LineOutput &output)
@@ -20,6 +21,8 @@ ListenCommand::~ListenCommand()
     m_receiver.reset();
     if (m_session)
         m_session->close();
+    if (m_serial)
+        m_serial->close();
 }
 
 void ListenCommand::declare(CommandLine &line)
@@ -28,6 +31,7 @@ void ListenCommand::declare(CommandLine &line)
                     QStringLiteral("PORT")});
     line.addOption({QStringLiteral("tcp"), QStringLiteral("Connect to a device and read."),
                     QStringLiteral("ADDRESS:PORT")});
+    SerialSettings::declare(line);
     declareRecording(line,
                      QStringLiteral("Also record what goes over the wire into this pcap file, as "
                                     "the window's capture does: every datagram, or the connection "
@@ -38,9 +42,18 @@ void ListenCommand::declare(CommandLine &line)
 std::unique_ptr<Command> ListenCommand::make(CommandLine &line, LineOutput &output)
 {
     Settings settings;
+    if (!SerialSettings::read(line, settings.serial)
+        || !SerialSettings::refuseBeside(line, {QStringLiteral("tcp"), QStringLiteral("udp")})
+        || !SerialSettings::refuseCapture(line))
+        return nullptr;
+    if (settings.serial.isSet())
+        return readRecording(line, settings.recording)
+            ? std::make_unique<ListenCommand>(settings, output)
+            : nullptr;
     settings.tcp = line.isSet(QStringLiteral("tcp"));
     if (settings.tcp == line.isSet(QStringLiteral("udp"))) {
-        line.setError(QStringLiteral("give one of --udp PORT and --tcp ADDRESS:PORT"));
+        line.setError(
+            QStringLiteral("give one of --udp PORT, --tcp ADDRESS:PORT and --serial DEVICE"));
         return nullptr;
     }
     qint64 port = 0;
@@ -58,7 +71,9 @@ void ListenCommand::start()
 {
     if (!startRecording())
         return;
-    if (m_settings.tcp)
+    if (m_settings.serial.isSet())
+        listenSerial();
+    else if (m_settings.tcp)
         listenTcp();
     else
         listenUdp();
@@ -102,4 +117,17 @@ void ListenCommand::listenTcp()
     // Everything the connection logs is recorded, also what came with the read that ended it.
     connect(m_session.get(), &ChannelSession::traffic, this, &ListenCommand::record);
     m_session->open(m_settings.tcpEndpoint);
+}
+
+// The port is open at once, or the command fails; an entry counts as a datagram does.
+void ListenCommand::listenSerial()
+{
+    m_serial = std::make_unique<SerialSession>(&log(), m_settings.serial);
+    connect(m_serial.get(), &SerialSession::opened, this, [this] {
+        // Said on standard error, so that a script knows when to start sending.
+        LineOutput::error(QStringLiteral("listening on serial port %1").arg(m_serial->device()));
+    });
+    connect(m_serial.get(), &SerialSession::received, this, &ListenCommand::counted);
+    connect(m_serial.get(), &SerialSession::ended, this, &ListenCommand::fail);
+    m_serial->open();
 }

@@ -2,17 +2,19 @@
 
 #include "channelsession.h"
 #include "recordingcommand.h"
+#include "serialsettings.h"
 
 #include <QUdpSocket>
 
 #include <memory>
 
 class CommandLine;
+class SerialSession;
 class UdpReceiver;
 
-// listen: every datagram that reaches a UDP port, or every read of a TCP connection, logged as
-// the window logs it, written to the daily file and recorded into a pcap file when asked; ends
-// after a count, a time, or Ctrl+C.
+// listen: every datagram that reaches a UDP port, every read of a TCP connection, or every entry
+// of a serial port, logged as the window logs it, written to the daily file and recorded into a
+// pcap file when asked (not a serial port's); ends after a count, a time, or Ctrl+C.
 class ListenCommand : public RecordingCommand
 {
     Q_OBJECT
@@ -23,6 +25,7 @@ public:
         bool tcp = false;
         quint16 udpPort = 0;
         Endpoint tcpEndpoint;
+        SerialSettings serial; // set: this port is listened to
         Recording recording;
     };
 
@@ -37,9 +40,11 @@ public:
 private:
     void listenUdp();
     void listenTcp();
+    void listenSerial();
 
     const Settings m_settings;
     QUdpSocket m_socket;
     std::unique_ptr<UdpReceiver> m_receiver; // declared after the socket it reads
     std::unique_ptr<ChannelSession> m_session;
+    std::unique_ptr<SerialSession> m_serial;
 };

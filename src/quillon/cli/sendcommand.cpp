@@ -4,6 +4,7 @@
 #include "commandline.h"
 #include "endpointargument.h"
 #include "filestream.h"
+#include "serialsession.h"
 #include "wireencoding.h"
 
 #include <QFile>
@@ -20,11 +21,12 @@ constexpr qint64 maxDatagram = 65507; // bytes an IPv4 UDP datagram carries
 struct Form
 {
     bool tcp = true;
+    bool serial = false;
     bool raw = false;
     bool framed = false;
 
-    // Only a connection's bare bytes carry any length.
-    bool streams() const { return tcp && raw; }
+    // Only a connection's bare bytes, and a serial port's unframed ones, carry any length.
+    bool streams() const { return (tcp && raw) || (serial && !framed); }
 };
 
 QString tooLongForDatagram(qint64 size)
@@ -38,12 +40,14 @@ QString tooLongForDatagram(qint64 size)
 QString tooLongFile(const Form &form, const QString &path, qint64 size)
 {
     if (size < 0)
-        return QStringLiteral("too long to send: %1 gives more than %2 bytes; only TCP with --raw "
-                              "sends more")
+        return (form.serial ? QStringLiteral("too long to send: %1 gives more than %2 bytes; a "
+                                             "serial port sends more without --frame")
+                            : QStringLiteral("too long to send: %1 gives more than %2 bytes; only "
+                                             "TCP with --raw sends more"))
             .arg(path)
             .arg(wholeFileLimit);
     const qint64 wireSize = size + (form.framed ? frameOverhead : 0);
-    return form.tcp ? tooLongToSend(wireSize) : tooLongForDatagram(wireSize);
+    return form.tcp || form.serial ? tooLongToSend(wireSize) : tooLongForDatagram(wireSize);
 }
 
 // Up to size bytes, fewer only at the file's end: a pipe gives its bytes in parts.
@@ -68,7 +72,7 @@ bool readBuffer(CommandLine &line, const Form &form, QByteArray &data,
 {
     const QString path = line.value(QStringLiteral("file"));
     if (path.isEmpty()) {
-        data = line.positional().value(1).toUtf8();
+        data = line.positional().constLast().toUtf8();
         return true;
     }
     auto file = std::make_unique<QFile>(path);
@@ -117,6 +121,7 @@ SendCommand::~SendCommand() = default;
 void SendCommand::declare(CommandLine &line)
 {
     declareTransport(line);
+    SerialSettings::declare(line);
     line.addOption({QStringLiteral("raw"),
                     QStringLiteral("Send the buffer's bytes alone: no frame, no length prefix.")});
     line.addOption({QStringLiteral("frame"),
@@ -124,7 +129,7 @@ void SendCommand::declare(CommandLine &line)
                     QStringLiteral("CHANNEL")});
     line.addOption({QStringLiteral("file"),
                     QStringLiteral("Send this file's bytes. Over 65535 bytes only with --tcp "
-                                   "--raw: streamed, and not dumped."),
+                                   "--raw or --serial: streamed, and not dumped."),
                     QStringLiteral("PATH")});
     line.addOption({QStringLiteral("wait"),
                     QStringLiteral("Print what comes back for this long after the last send; "
@@ -136,15 +141,29 @@ void SendCommand::declare(CommandLine &line)
                     QStringLiteral("Time between repeats (default 1000)."), QStringLiteral("MS")});
     line.addOption({QStringLiteral("timeout"),
                     QStringLiteral("Time a TCP connection may take, and the longest the device "
-                                   "may take none of the bytes sent (default 5000)."),
+                                   "or serial port may take none of the bytes sent (default "
+                                   "5000)."),
                     QStringLiteral("MS")});
 }
 
 std::unique_ptr<Command> SendCommand::make(CommandLine &line, LineOutput &output)
 {
     Settings settings;
+    if (!SerialSettings::read(line, settings.serial)
+        || !SerialSettings::refuseBeside(line, {QStringLiteral("tcp"), QStringLiteral("udp")}))
+        return nullptr;
+    const bool serial = settings.serial.isSet();
     const bool fromFile = line.isSet(QStringLiteral("file"));
-    const int texts = line.positional().size() - 1;
+    const int endpoints = serial ? 0 : 1;
+    const int texts = line.positional().size() - endpoints;
+    if (serial && texts == (fromFile ? 1 : 2)) {
+        line.setError(QStringLiteral("--serial and an ADDRESS:PORT do not go together: give one"));
+        return nullptr;
+    }
+    if (texts < 0) {
+        line.setError(QStringLiteral("give the device's ADDRESS:PORT, or --serial DEVICE"));
+        return nullptr;
+    }
     if (fromFile == (texts == 1)) {
         line.setError(QStringLiteral("give the TEXT to send or --file PATH, one of them"));
         return nullptr;
@@ -155,7 +174,7 @@ std::unique_ptr<Command> SendCommand::make(CommandLine &line, LineOutput &output
     Form form;
     form.raw = line.isSet(QStringLiteral("raw"));
     form.framed = line.isSet(QStringLiteral("frame"));
-    if (!parseEndpointArgument(line.positional().at(0), -1, line, settings.endpoint)
+    if ((!serial && !parseEndpointArgument(line.positional().at(0), -1, line, settings.endpoint))
         || !readTransport(line, settings.tcp)
         || !line.atMostOneOf({QStringLiteral("raw"), QStringLiteral("frame")})
         || !line.number(QStringLiteral("frame"), 0, 255, 0, channel)
@@ -164,7 +183,10 @@ std::unique_ptr<Command> SendCommand::make(CommandLine &line, LineOutput &output
         || !line.number(QStringLiteral("wait"), 0, maxMs, 0, settings.waitMs)
         || !line.number(QStringLiteral("timeout"), 1, maxMs, 5000, settings.connectMs))
         return nullptr;
+    // A serial port carries the bytes as they are, as a datagram does: no length prefix.
+    settings.tcp = settings.tcp && !serial;
     form.tcp = settings.tcp;
+    form.serial = serial;
     if (!readBuffer(line, form, data, stream))
         return nullptr;
     if (stream) {
@@ -181,18 +203,23 @@ std::unique_ptr<Command> SendCommand::make(CommandLine &line, LineOutput &output
     // is one that no datagram carries.
     const WireBytes wire = encodeForWire(settings.send.bytes, settings.send.mode, WireRoute::Send);
     QString error = settings.send.error.isEmpty() ? wire.error : settings.send.error;
-    if (error.isEmpty() && !settings.tcp && wire.bytes.size() > maxDatagram)
+    if (error.isEmpty() && !settings.tcp && !serial && wire.bytes.size() > maxDatagram)
         error = tooLongForDatagram(wire.bytes.size());
     if (!error.isEmpty()) {
         line.setError(error);
         return nullptr;
     }
     settings.wireSize = wire.bytes.size();
+    settings.serialBytes = wire.bytes;
     return std::make_unique<SendCommand>(settings, output);
 }
 
 void SendCommand::start()
 {
+    if (m_settings.serial.isSet()) {
+        openSerial();
+        return;
+    }
     connect(&m_session, &ChannelSession::opened, this, [this] {
         m_timer.stop();
         m_opened = true;
@@ -229,7 +256,11 @@ void SendCommand::sendOnce()
     if (isFinished())
         return;
     if (m_stream) {
-        m_stream->sendThrough(m_session);
+        m_stream->sendThrough(streamTarget());
+        return;
+    }
+    if (m_serial) {
+        sendSerial();
         return;
     }
     if (!m_session.send(m_settings.send)) {
@@ -242,11 +273,12 @@ void SendCommand::sendOnce()
 // A streamed file is said in a line, not dumped: its dump would be three times its size.
 void SendCommand::streamed(qint64 bytes)
 {
-    m_log.message(
-        QStringLiteral("%1 %2 bytes of %3, streamed: more than a dump shows")
-            .arg(dumpTitle(m_settings.endpoint.address, m_settings.endpoint.port, true, true))
-            .arg(bytes)
-            .arg(m_stream->path()));
+    m_log.message(QStringLiteral("%1 %2 bytes of %3, streamed: more than a dump shows")
+                      .arg(m_serial ? serialDumpTitle(m_settings.serial.device, true)
+                                    : dumpTitle(m_settings.endpoint.address,
+                                                m_settings.endpoint.port, true, true))
+                      .arg(bytes)
+                      .arg(m_stream->path()));
     sentOnce();
 }
 
@@ -270,7 +302,10 @@ void SendCommand::lastSent()
                  .arg(m_settings.waitMs));
         return;
     }
-    if (m_session.isTcp())
+    m_lastSent = true;
+    if (m_serial)
+        serialWritten();
+    else if (m_session.isTcp())
         m_watch.awaitAll();
     else
         succeed();
@@ -327,7 +362,72 @@ void SendCommand::failSending(const QString &why)
 
 QString SendCommand::peerText() const
 {
+    if (m_settings.serial.isSet())
+        return QStringLiteral("serial port %1").arg(m_settings.serial.device);
     return QStringLiteral("%1:%2")
         .arg(m_settings.endpoint.address.toString())
         .arg(m_settings.endpoint.port);
+}
+
+// The port is open at once, or the command fails before anything is sent.
+void SendCommand::openSerial()
+{
+    m_serial = std::make_unique<SerialSession>(&m_log, m_settings.serial);
+    connect(m_serial.get(), &SerialSession::opened, this, [this] {
+        m_opened = true;
+        m_serialStall.start();
+        sendOnce();
+    });
+    connect(m_serial.get(), &SerialSession::received, this, [this] { m_answered = true; });
+    connect(m_serial.get(), &SerialSession::ended, this, &SendCommand::failSending);
+    if (m_stream) {
+        connect(m_stream.get(), &FileStream::done, this, &SendCommand::streamed);
+        connect(m_stream.get(), &FileStream::failed, this, &SendCommand::failSending);
+    }
+    connect(m_serial.get(), &SerialSession::written, this, &SendCommand::serialWritten);
+    m_serialStall.setSingleShot(true);
+    m_serialStall.setInterval(static_cast<int>(m_settings.connectMs));
+    connect(&m_serialStall, &QTimer::timeout, this, [this] {
+        if (m_serial->bytesToWrite() == 0)
+            return;
+        failSending(QStringLiteral("%1 took none of the bytes for %2 ms (%3 wait)")
+                        .arg(peerText())
+                        .arg(m_settings.connectMs)
+                        .arg(m_serial->bytesToWrite()));
+    });
+    m_serial->open();
+}
+
+void SendCommand::sendSerial()
+{
+    if (!m_serial->send(m_settings.serialBytes)) {
+        failSending(m_serial->lastMessage());
+        return;
+    }
+    sentOnce();
+}
+
+// A port held by flow control takes nothing: the stall watch runs on while bytes wait. Once the
+// wait is over and the system has every byte, the port is closed, which lets the device take
+// what the system still holds, and the command is done.
+void SendCommand::serialWritten()
+{
+    if (isFinished())
+        return;
+    if (m_serial->bytesToWrite() > 0) {
+        m_serialStall.start();
+        return;
+    }
+    m_serialStall.stop();
+    if (!m_lastSent)
+        return;
+    m_serial->close();
+    succeed();
+}
+
+StreamTarget &SendCommand::streamTarget()
+{
+    if (m_serial)
+        return *m_serial;
+    return m_session;
 }

@@ -5,6 +5,7 @@
 #include "commandline.h"
 #include "lineoutput.h"
 #include "serveclient.h"
+#include "serveserialport.h"
 #include "serveudpport.h"
 
 #include <QDir>
@@ -33,6 +34,8 @@ ServeCommand::~ServeCommand()
     for (ServeClient *client : std::exchange(m_clients, {}))
         client->close();
     m_udpPorts.clear();
+    if (m_serialPort)
+        m_serialPort->close();
 }
 
 void ServeCommand::declare(CommandLine &line)
@@ -46,6 +49,7 @@ void ServeCommand::declare(CommandLine &line)
     line.addOption({QStringLiteral("bind"),
                     QStringLiteral("Listen on this address only; every IPv4 card by default."),
                     QStringLiteral("ADDRESS")});
+    SerialSettings::declare(line);
     line.addOption({QStringLiteral("raw"),
                     QStringLiteral("TCP: no length prefix; each read is matched as it comes, "
                                    "and replies go as they are.")});
@@ -70,11 +74,16 @@ void ServeCommand::declare(CommandLine &line)
 std::unique_ptr<Command> ServeCommand::make(CommandLine &line, LineOutput &output)
 {
     Settings settings;
-    if (!readPorts(line, QStringLiteral("tcp"), settings.tcpPorts)
+    if (!SerialSettings::read(line, settings.serial)
+        || !SerialSettings::refuseBeside(
+            line, {QStringLiteral("tcp"), QStringLiteral("udp"), QStringLiteral("bind")})
+        || !SerialSettings::refuseCapture(line)
+        || !readPorts(line, QStringLiteral("tcp"), settings.tcpPorts)
         || !readPorts(line, QStringLiteral("udp"), settings.udpPorts))
         return nullptr;
-    if (settings.tcpPorts.empty() && settings.udpPorts.empty()) {
-        line.setError(QStringLiteral("give at least one --tcp PORT or --udp PORT"));
+    if (settings.tcpPorts.empty() && settings.udpPorts.empty() && !settings.serial.isSet()) {
+        line.setError(
+            QStringLiteral("give at least one --tcp PORT or --udp PORT, or --serial DEVICE"));
         return nullptr;
     }
     qint64 channel = -1;
@@ -167,6 +176,10 @@ void ServeCommand::start()
 {
     if (!startRecording())
         return;
+    if (m_settings.serial.isSet()) {
+        listenSerial();
+        return;
+    }
     for (const quint16 port : m_settings.tcpPorts) {
         if (!listenTcp(port))
             return;
@@ -208,6 +221,20 @@ bool ServeCommand::listenUdp(quint16 port)
     // Said on standard error, so that a script knows when to start sending.
     LineOutput::error(QStringLiteral("listening on UDP port %1").arg(port));
     return true;
+}
+
+// The port is open at once, or the command fails.
+void ServeCommand::listenSerial()
+{
+    m_serialPort = std::make_unique<ServeSerialPort>(log(), m_answers, m_settings.serial);
+    connect(m_serialPort.get(), &ServeSerialPort::opened, this, [this] {
+        // Said on standard error, so that a script knows when to start sending.
+        LineOutput::error(
+            QStringLiteral("listening on serial port %1").arg(m_serialPort->device()));
+    });
+    connect(m_serialPort.get(), &ServeSerialPort::received, this, &ServeCommand::counted);
+    connect(m_serialPort.get(), &ServeSerialPort::ended, this, &ServeCommand::fail);
+    m_serialPort->open();
 }
 
 // Every client is served at once; one past the cap is closed as it comes.

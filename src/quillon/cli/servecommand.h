@@ -1,6 +1,7 @@
 #pragma once
 
 #include "recordingcommand.h"
+#include "serialsettings.h"
 #include "serveanswers.h"
 
 #include <QHostAddress>
@@ -11,11 +12,12 @@
 class CommandLine;
 class QTcpServer;
 class ServeClient;
+class ServeSerialPort;
 class ServeUdpPort;
 
-// serve: TCP and UDP ports listened on, every client and datagram logged as listen logs them,
-// each unit answered by the rules; written to the daily file and recorded into a pcap file when
-// asked; ends after a count, a time, or Ctrl+C.
+// serve: TCP and UDP ports listened on, or a serial port, every client, datagram and entry logged
+// as listen logs them, each unit answered by the rules; written to the daily file and recorded
+// into a pcap file when asked (not a serial port's); ends after a count, a time, or Ctrl+C.
 class ServeCommand : public RecordingCommand
 {
     Q_OBJECT
@@ -29,6 +31,7 @@ public:
         std::vector<quint16> tcpPorts;
         std::vector<quint16> udpPorts;
         QHostAddress address {QHostAddress::AnyIPv4};
+        SerialSettings serial; // set: served on this port instead of the network
         ServeAnswers::Settings answers;
         Recording recording;
     };
@@ -52,6 +55,7 @@ private:
     static bool readPorts(CommandLine &line, const QString &option, std::vector<quint16> &ports);
     bool listenTcp(quint16 port);
     bool listenUdp(quint16 port);
+    void listenSerial();
     void accept(QTcpServer &server);
 
     const Settings m_settings;
@@ -59,4 +63,5 @@ private:
     std::vector<std::unique_ptr<QTcpServer>> m_servers;
     std::vector<std::unique_ptr<ServeUdpPort>> m_udpPorts;
     std::vector<ServeClient *> m_clients; // children of this command
+    std::unique_ptr<ServeSerialPort> m_serialPort;
 };

@@ -2,6 +2,7 @@
 #include "codec.h"
 
 #include "hostaddresses.h"
+#include "visibletext.h"
 
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -36,6 +37,12 @@ int hexValue(char c)
     if (c >= 'a' && c <= 'f')
         return c - 'a' + 10;
     return -1;
+}
+
+// The arrow that ends a dump's title: "<---" for bytes sent, "--->" for bytes received.
+QLatin1String directionMark(bool outgoing)
+{
+    return outgoing ? QLatin1String(" <---") : QLatin1String(" --->");
 }
 
 } // namespace
@@ -150,8 +157,12 @@ bool parsePort(const QString &text, quint16 &port)
 QString dumpTitle(const QHostAddress &peer, quint16 port, bool outgoing, bool tcp)
 {
     return (tcp ? QLatin1String("[TCP]") : QLatin1String("[UDP]")) + peerAddressText(peer)
-        + QLatin1Char(':') + QString::number(port)
-        + (outgoing ? QLatin1String(" <---") : QLatin1String(" --->"));
+        + QLatin1Char(':') + QString::number(port) + directionMark(outgoing);
+}
+
+QString serialDumpTitle(const QString &device, bool outgoing)
+{
+    return QLatin1String("[Serial]") + oneLineText(device) + directionMark(outgoing);
 }
 
 bool readFrame(const QByteArray &bytes, QByteArray &payload)

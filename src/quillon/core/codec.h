@@ -40,6 +40,9 @@ void appendDumpText(QByteArray &text, const char *data, quint32 len);
 // The title a dump is logged under: "[TCP]192.168.1.20:10081 <---" for bytes sent, "--->" for
 // bytes received.
 QString dumpTitle(const QHostAddress &peer, quint16 port, bool outgoing, bool tcp);
+// The same for a serial port, named as given: "[Serial]/dev/ttyUSB0 <---". A name that would act
+// on a terminal is escaped.
+QString serialDumpTitle(const QString &device, bool outgoing);
 
 // The payload of bytes that are exactly one device frame, its length field and check byte
 // holding; false for anything else.
