@@ -6,6 +6,7 @@
 #include "logentry.h"
 #include "tsharkreader.h"
 #include "visibletext.h"
+#include "wireforms.h"
 
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -22,19 +23,6 @@ const QString udpOut = QStringLiteral("[UDP]192.168.1.20:10061 <---");
 const QString tcpIn = QStringLiteral("[TCP]192.168.1.21:10081 --->");
 const QString tcpOut = QStringLiteral("[TCP]192.168.1.21:10081 <---");
 const QString serialIn = QStringLiteral("[Serial]/dev/ttyUSB0 --->");
-
-// A device frame on channel 1 around a JSON call, as the panel sends it.
-QByteArray framed(const QByteArray &payload)
-{
-    const int length = payload.size() + 5;
-    QByteArray frame;
-    frame.append('\x0F').append('\x01').append(char(length >> 8)).append(char(length));
-    frame.append(payload);
-    char check = 0;
-    for (const char c : frame)
-        check ^= c;
-    return frame.append(check);
-}
 
 // An entry as the log was given it, on its day.
 struct Written
@@ -75,8 +63,8 @@ public:
         const QDateTime t(firstDay, QTime(9, 30, 0));
         entries = {
             message(t, "TCP connection to 192.168.1.21:10081 opened!"),
-            dump(t.addMSecs(1), tcpOut, prefixed(framed(R"({"call":"player.play"})"))),
-            dump(t.addMSecs(2), tcpIn, prefixed(framed(R"({"ack":"ok"})"))),
+            dump(t.addMSecs(1), tcpOut, prefixed(framed(R"({"call":"player.play"})", 1))),
+            dump(t.addMSecs(2), tcpIn, prefixed(framed(R"({"ack":"ok"})", 1))),
             dump(t.addSecs(60), udpOut, QByteArray("\xCE\x00\xCE", 3)),
             dump(t.addSecs(61), udpIn, QByteArray("a\0b", 3)),
             dump(t.addSecs(62), udpIn, "12:34:56.789 MSG not an entry\n\n"),
@@ -93,10 +81,6 @@ public:
             written = file.appendUtf8(entry.entry().fileText(), entry.time.date()) && written;
     }
 
-    static QByteArray prefixed(const QByteArray &bytes)
-    {
-        return QByteArray(1, char(bytes.size() >> 8)) + char(bytes.size()) + bytes;
-    }
     QString path(const QDate &day) const { return DailyLogFile::pathIn(folder.path(), day); }
     QStringList paths() const { return {path(firstDay), path(secondDay)}; }
 

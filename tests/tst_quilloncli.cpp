@@ -6,6 +6,7 @@
 #include "playerpeer.h"
 #include "settings.h"
 #include "tsharkreader.h"
+#include "wireforms.h"
 
 #include <QCheckBox>
 #include <QCryptographicHash>
@@ -33,23 +34,6 @@ constexpr quint16 devicePort = 20381; // TCP and UDP, away from the other tests'
 // What the device says to every call: this in a frame on the call's channel, over TCP after a
 // length prefix.
 const QByteArray answerText = R"({"ack":"player.info"})";
-
-QByteArray framed(const QByteArray &payload, int channel)
-{
-    const int length = payload.size() + 5;
-    QByteArray frame;
-    frame.append('\x0F').append(char(channel)).append(char(length >> 8)).append(char(length));
-    frame.append(payload);
-    char check = 0;
-    for (const char c : frame)
-        check ^= c;
-    return frame.append(check);
-}
-
-QByteArray prefixed(const QByteArray &bytes)
-{
-    return QByteArray(1, char(bytes.size() >> 8)) + char(bytes.size()) + bytes;
-}
 
 QString endpoint(quint16 port)
 {

@@ -2,6 +2,7 @@
 // adapter on a bus, the program opening the adapter's end and this test playing the bus at the
 // other.
 #include "cliprocess.h"
+#include "wireforms.h"
 
 #include <QCryptographicHash>
 #include <QDeadlineTimer>
@@ -19,18 +20,6 @@ namespace {
 
 const QString program = QStringLiteral(QUILLON_CLI);
 constexpr int endsWithinMs = 5000; // a port's failure is said within this
-
-QByteArray framed(const QByteArray &payload, int channel)
-{
-    const int length = payload.size() + 5;
-    QByteArray frame;
-    frame.append('\x0F').append(char(channel)).append(char(length >> 8)).append(char(length));
-    frame.append(payload);
-    char check = 0;
-    for (const char c : frame)
-        check ^= c;
-    return frame.append(check);
-}
 
 // The entries of a run printed with --json: the dumps, not the messages.
 QList<QJsonObject> dumps(const QByteArray &out)

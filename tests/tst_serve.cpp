@@ -4,6 +4,7 @@
 #include "codec.h"
 #include "isolatednetwork.h"
 #include "tsharkreader.h"
+#include "wireforms.h"
 
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -18,14 +19,6 @@ const char *const isolatedOnly = "talks over the network: run it inside tools/is
 constexpr quint16 tcpPort = 20301;
 constexpr quint16 udpPort = 20302;
 const QHostAddress loopback(QHostAddress::LocalHost);
-
-QByteArray prefixed(const QByteArray &unit)
-{
-    QByteArray bytes(2, '\0');
-    bytes[0] = static_cast<char>(unit.size() >> 8);
-    bytes[1] = static_cast<char>(unit.size() & 0xFF);
-    return bytes + unit;
-}
 
 // A serve run by a test: started, waited for until it listens, its output gathered.
 class Serve

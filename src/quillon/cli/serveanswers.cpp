@@ -1,6 +1,7 @@
 // The rules a server answers by, and how their replies go on the wire.
 #include "serveanswers.h"
 
+#include "clilog.h"
 #include "codec.h"
 #include "framedecoder.h"
 
@@ -12,28 +13,38 @@ ServeAnswers::ServeAnswers(ReplyRules rules, const Settings &settings)
 {
 }
 
-bool ServeAnswers::answer(const ReplyRequest &request, bool tcp, QByteArray &wire, qint64 &delayMs,
-                          QString &error)
+bool ServeAnswers::respond(const QByteArray &unit, bool tcp, CliLog &log, Reply &reply)
 {
-    error.clear();
+    const ReplyRequest request = ReplyRequest::fromUnit(unit);
+    if (request.framed)
+        log.message(QStringLiteral("frame on channel %1: %2")
+                        .arg(request.channel)
+                        .arg(QString::fromUtf8(request.payload)));
+    return hasRules() && answer(request, tcp, reply);
+}
+
+bool ServeAnswers::answer(const ReplyRequest &request, bool tcp, Reply &reply)
+{
+    reply.error.clear();
     ReplyRules::Answer answer;
     if (!m_rules.answer(request, answer))
         return false;
-    delayMs = answer.delayMs;
+    reply.delayMs = answer.delayMs;
+    QByteArray &wire = reply.wire;
     wire = answer.bytes;
     const int channel = !m_settings.frameLikeRequest ? m_settings.frameChannel
         : request.framed                             ? request.channel
                                                      : -1;
     if (channel >= 0) {
         if (!fitsInCount(wire.size() + frameOverhead)) {
-            error = tooLongToSend(wire.size() + frameOverhead);
+            reply.error = tooLongToSend(wire.size() + frameOverhead);
             return true;
         }
         wire = buildFrame(wire, channel);
     }
     if (tcp && !m_settings.raw) {
         if (!fitsInCount(wire.size())) {
-            error = tooLongToSend(wire.size());
+            reply.error = tooLongToSend(wire.size());
             return true;
         }
         QByteArray prefix(lengthPrefixSize, '\0');

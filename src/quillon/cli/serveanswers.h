@@ -5,6 +5,8 @@
 #include <QByteArray>
 #include <QString>
 
+class CliLog;
+
 // How a server answers each unit a peer sends: by its rules, the reply then framed when asked
 // and, over TCP unless raw, behind the two-byte length prefix, as the devices speak.
 class ServeAnswers
@@ -25,12 +27,21 @@ public:
     bool isRaw() const { return m_settings.raw; }
     bool hasRules() const { return !m_rules.isEmpty(); }
 
-    // The wire bytes answering unit and their delay; false when no rule answers. error is set
-    // when a rule answered with a reply too long to frame or prefix: nothing goes.
-    bool answer(const ReplyRequest &request, bool tcp, QByteArray &wire, qint64 &delayMs,
-                QString &error);
+    struct Reply
+    {
+        QByteArray wire;
+        qint64 delayMs = 0;
+        // Set when a rule answered with a reply too long to frame or prefix: nothing goes.
+        QString error;
+    };
+
+    // One unit a peer sent: logged decoded when it is a device frame, then answered by the
+    // rules. False when no rule answers.
+    bool respond(const QByteArray &unit, bool tcp, CliLog &log, Reply &reply);
 
 private:
+    bool answer(const ReplyRequest &request, bool tcp, Reply &reply);
+
     ReplyRules m_rules;
     const Settings m_settings;
 };

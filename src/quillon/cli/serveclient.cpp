@@ -77,21 +77,15 @@ void ServeClient::readAll()
 
 void ServeClient::take(const QByteArray &unit)
 {
-    const ReplyRequest request = ReplyRequest::fromUnit(unit);
-    if (request.framed)
-        m_log.message(QStringLiteral("frame on channel %1: %2")
-                          .arg(request.channel)
-                          .arg(QString::fromUtf8(request.payload)));
-    QByteArray wire;
-    qint64 delayMs = 0;
-    QString error;
-    if (!m_answers.answer(request, true, wire, delayMs, error))
+    ServeAnswers::Reply answer;
+    if (!m_answers.respond(unit, true, m_log, answer))
         return;
-    if (!error.isEmpty()) {
-        m_log.message(QStringLiteral("no reply to %1: %2").arg(peerText(), error));
+    const QByteArray &wire = answer.wire;
+    if (!answer.error.isEmpty()) {
+        m_log.message(QStringLiteral("no reply to %1: %2").arg(peerText(), answer.error));
         return;
     }
-    if (delayMs == 0) {
+    if (answer.delayMs == 0) {
         reply(wire);
         return;
     }
@@ -103,7 +97,7 @@ void ServeClient::take(const QByteArray &unit)
     ++m_delayed;
     m_delayedBytes += wire.size();
     // Timed by the client: a reply whose client went goes with it.
-    QTimer::singleShot(delayMs, this, [this, wire] {
+    QTimer::singleShot(answer.delayMs, this, [this, wire] {
         --m_delayed;
         m_delayedBytes -= wire.size();
         reply(wire);

@@ -45,21 +45,15 @@ void ServeSerialPort::close()
 
 void ServeSerialPort::take(const QByteArray &entry)
 {
-    const ReplyRequest request = ReplyRequest::fromUnit(entry);
-    if (request.framed)
-        m_log.message(QStringLiteral("frame on channel %1: %2")
-                          .arg(request.channel)
-                          .arg(QString::fromUtf8(request.payload)));
-    QByteArray wire;
-    qint64 delayMs = 0;
-    QString error;
-    if (!m_answers.answer(request, false, wire, delayMs, error))
+    ServeAnswers::Reply answer;
+    if (!m_answers.respond(entry, false, m_log, answer))
         return;
-    if (!error.isEmpty()) {
-        m_log.message(QStringLiteral("no reply on serial port %1: %2").arg(device(), error));
+    const QByteArray &wire = answer.wire;
+    if (!answer.error.isEmpty()) {
+        m_log.message(QStringLiteral("no reply on serial port %1: %2").arg(device(), answer.error));
         return;
     }
-    if (delayMs == 0) {
+    if (answer.delayMs == 0) {
         reply(wire);
         return;
     }
@@ -71,7 +65,7 @@ void ServeSerialPort::take(const QByteArray &entry)
         return;
     }
     ++m_delayed;
-    QTimer::singleShot(delayMs, this, [this, wire] {
+    QTimer::singleShot(answer.delayMs, this, [this, wire] {
         --m_delayed;
         reply(wire);
     });

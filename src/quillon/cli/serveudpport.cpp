@@ -46,24 +46,16 @@ QString ServeUdpPort::listen(const QHostAddress &address, quint16 port)
 
 void ServeUdpPort::take(const QHostAddress &from, quint16 fromPort, const QByteArray &datagram)
 {
-    const ReplyRequest request = ReplyRequest::fromUnit(datagram);
-    if (request.framed)
-        m_log.message(QStringLiteral("frame on channel %1: %2")
-                          .arg(request.channel)
-                          .arg(QString::fromUtf8(request.payload)));
-    if (!m_answers.hasRules())
+    ServeAnswers::Reply answer;
+    if (!m_answers.respond(datagram, false, m_log, answer))
         return;
-    QByteArray wire;
-    qint64 delayMs = 0;
-    QString error;
-    if (!m_answers.answer(request, false, wire, delayMs, error))
-        return;
+    const QByteArray &wire = answer.wire;
     const QString peer = QStringLiteral("%1:%2").arg(peerAddressText(from)).arg(fromPort);
-    if (!error.isEmpty()) {
-        m_log.message(QStringLiteral("no reply to %1: %2").arg(peer, error));
+    if (!answer.error.isEmpty()) {
+        m_log.message(QStringLiteral("no reply to %1: %2").arg(peer, answer.error));
         return;
     }
-    if (delayMs == 0) {
+    if (answer.delayMs == 0) {
         reply(from, fromPort, wire);
         return;
     }
@@ -74,7 +66,7 @@ void ServeUdpPort::take(const QHostAddress &from, quint16 fromPort, const QByteA
         return;
     }
     ++m_delayed;
-    QTimer::singleShot(delayMs, this, [this, from, fromPort, wire] {
+    QTimer::singleShot(answer.delayMs, this, [this, from, fromPort, wire] {
         --m_delayed;
         reply(from, fromPort, wire);
     });
