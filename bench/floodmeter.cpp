@@ -7,6 +7,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDialog>
+#include <QEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QSaveFile>
@@ -214,15 +215,38 @@ std::optional<QString> FloodMeter::windows(const QString &verb)
     }
     if (verb == QLatin1String("pid"))
         return QString::number(QCoreApplication::applicationPid());
+    if (verb == QLatin1String("closewindow")) {
+        const auto main = std::find_if(tops.cbegin(), tops.cend(), [](const QWidget *w) {
+            return w->isVisible() && w->windowType() == Qt::Window;
+        });
+        if (main == tops.cend())
+            return QStringLiteral("none");
+        // After the answer has gone out, as the window's close button would.
+        QTimer::singleShot(0, *main, &QWidget::close);
+        return QStringLiteral("ok");
+    }
     return std::nullopt;
+}
+
+// Counts the paints of the list's viewport, which is where its rows are drawn.
+bool FloodMeter::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_paintWatch && event->type() == QEvent::Paint)
+        ++m_paints;
+    return QObject::eventFilter(watched, event);
 }
 
 void FloodMeter::reset()
 {
     m_lateNs.clear();
     m_added = 0;
+    m_paints = 0;
     disconnect(m_listWatch);
     if (auto *list = qobject_cast<QTreeWidget *>(find(listName))) {
+        if (m_paintWatch != list->viewport()) {
+            m_paintWatch = list->viewport();
+            m_paintWatch->installEventFilter(this);
+        }
         m_listWatch = connect(list->model(), &QAbstractItemModel::rowsInserted, this,
                               [this](const QModelIndex &parent, int first, int last) {
                                   if (!parent.isValid())
@@ -257,11 +281,13 @@ QString FloodMeter::report() const
     const auto *list = qobject_cast<QTreeWidget *>(find(listName));
     const qint64 maxNs
         = m_lateNs.empty() ? 0 : *std::max_element(m_lateNs.cbegin(), m_lateNs.cend());
-    return QStringLiteral("recv=%1 entries=%2 added=%3 ticks=%4 p50_ms=%5 p95_ms=%6 max_ms=%7")
+    return QStringLiteral(
+               "recv=%1 entries=%2 added=%3 ticks=%4 paints=%5 p50_ms=%6 p95_ms=%7 max_ms=%8")
         .arg(counter ? counter->text() : QStringLiteral("?"))
         .arg(list ? list->topLevelItemCount() : -1)
         .arg(m_added)
         .arg(m_lateNs.size())
+        .arg(m_paints)
         .arg(percentileMs(m_lateNs, 0.5), 0, 'f', 2)
         .arg(percentileMs(m_lateNs, 0.95), 0, 'f', 2)
         .arg(maxNs / nsPerMs, 0, 'f', 2);

@@ -19,10 +19,10 @@ class QWidget;
 // Each starts with a tag that its one-line answer repeats, so that a caller who gave up waiting
 // can tell a late answer from the one it waits for.
 //   TAG reset           starts a new measurement                                  -> TAG ok
-//   TAG report          -> TAG recv=R entries=E added=A ticks=T p50_ms=X p95_ms=Y max_ms=Z
-//                       R the received-bytes counter's text, E the list's top-level entries,
-//                       A those added and T the timer's ticks since reset, then how late the
-//                       ticks came
+//   TAG report          -> TAG recv=R entries=E added=A ticks=T paints=P p50_ms=X p95_ms=Y
+//                       max_ms=Z: R the received-bytes counter's text, E the list's top-level
+//                       entries, A those added, T the timer's ticks and P the list's paints
+//                       since reset, then how late the ticks came
 //   TAG check NAME      ticks a check box by clicking it, as its shortcut does    -> TAG ok
 //   TAG click NAME      clicks a button                                           -> TAG ok
 //   TAG set NAME TEXT   types into a combo box or line edit                       -> TAG ok
@@ -36,6 +36,7 @@ class QWidget;
 //   TAG size            -> TAG WxH: the main window's size, the first visible plain window
 //   TAG dialogs         -> TAG N: the dialogs (message boxes included) open now
 //   TAG pid             -> TAG N: the process's id, telling a live program from a stale port
+//   TAG closewindow     closes the main window, as its close button does   -> TAG ok (or none)
 //   TAG watch TEXT      from now on counts the messages (entries without children) the output
 //                       list takes whose text holds TEXT, however soon they scroll away -> TAG ok
 //   TAG seen            -> TAG N: those counted since the last watch
@@ -60,6 +61,7 @@ private:
     QString watch(const QString &text);
     QString report() const;
     void tick();
+    bool eventFilter(QObject *watched, QEvent *event) override;
     static QString checkAction(const QString &name);
     static QWidget *find(const QString &name);
 
@@ -69,6 +71,8 @@ private:
     qint64 m_dueNs = 0; // when Qt means to fire the next tick
     std::vector<qint64> m_lateNs; // one per tick since reset
     qint64 m_added = 0;
+    qint64 m_paints = 0; // of the list's viewport
+    QObject *m_paintWatch = nullptr; // the viewport watched
     QMetaObject::Connection m_listWatch;
     QMetaObject::Connection m_messageWatch;
     qint64 m_seen = 0;

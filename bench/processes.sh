@@ -134,19 +134,32 @@ endPeers() {
 }
 
 ctl=
-# startProgram DIR COMMAND...: COMMAND with the meter loaded, offscreen, from DIR/run (HOME is
-# DIR), output in DIR/program.out, its pid in `programPid`, the meter's link on fd `ctl`
+programPlatform=offscreen # Qt's platform for the programs; xcb draws on the DISPLAY set
+# startProgram DIR COMMAND...: COMMAND with the meter loaded, on programPlatform, from DIR/run
+# (HOME is DIR), output in DIR/program.out, its pid in `programPid`, the meter's link on fd `ctl`
 startProgram() {
     local dir=$1
     shift
     mkdir -p "$dir/run"
-    (cd "$dir/run" && exec env HOME="$dir" QT_QPA_PLATFORM=offscreen \
+    (cd "$dir/run" && exec env HOME="$dir" QT_QPA_PLATFORM="$programPlatform" \
         QT_PLUGIN_PATH="$build/bench/plugins" \
         QT_QPA_GENERIC_PLUGINS="quillonmeter:$dir/meter.port" "$@") >"$dir/program.out" 2>&1 &
     programPid=$!
     pids+=("$programPid")
     waitFor "$dir/meter.port" '^[0-9]+$' "$startSeconds" || return 1
     exec {ctl}<>"/dev/tcp/127.0.0.1/$line"
+}
+
+# startDisplay WxH: a virtual X display of that size for the programs (programPlatform xcb),
+# ended with the script; DISPLAY names it
+startDisplay() {
+    local number
+    # Xvfb picks a free display itself and names it once it accepts clients.
+    exec {displayFd}< <(exec Xvfb -displayfd 1 -screen 0 "$1x24" -dpi 96 -nolisten tcp 2>/dev/null)
+    pids+=("$!")
+    read -r -t "$startSeconds" number <&"$displayFd" || return 1
+    export DISPLAY=:$number
+    programPlatform=xcb
 }
 
 # closeMeter: ends the link to the meter

@@ -11,6 +11,7 @@
 #include <QClipboard>
 #include <QCursor>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QRandomGenerator>
@@ -283,6 +284,8 @@ private slots:
     void burstStories_data();
     void burstStories();
     void burstReachesTheFile();
+    void floodOfBatchesShowsAtTheFrameRate();
+    void rowsHeldForTheFrameShowOnDemand();
     void rebindInsideABurst();
     void bigDumpKeepsItsWholeTexts();
     void longEntryGivesWholeTexts_data();
@@ -961,6 +964,78 @@ void TestLogger::burstReachesTheFile()
     QCOMPARE(files, filesIn(logPath("one by one")));
     QVERIFY(files.last().startsWith("00:00:00.003 [TCP]10.0.0.5:10061 <--- <6> [61 2D 2D 3E 31 33 "
                                     "]a-->13"));
+}
+
+// Batches back to back, as a flooded channel's drains come: the list takes their rows at the
+// frame rate, not once a batch, and ends up with every entry in order, scrolled to the last.
+void TestLogger::floodOfBatchesShowsAtTheFrameRate()
+{
+    constexpr int batches = 60;
+    constexpr int perBatch = 7; // entries of a batch
+    constexpr int pauseMs = 5; // between batches, as the reader gathers the next run
+    Pane burst;
+    burst.logger.setClock([this] { return m_now; });
+    burst.window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&burst.window));
+    for (int i = 0; i < batches * perBatch; ++i)
+        mixedEntry(*m_pane, i);
+    QSignalSpy inserted(burst.list->model(), &QAbstractItemModel::rowsInserted);
+    QVERIFY(inserted.isValid());
+
+    QElapsedTimer flood;
+    flood.start();
+    for (int b = 0; b < batches; ++b) {
+        {
+            const ReportBatch batch;
+            for (int i = b * perBatch; i < (b + 1) * perBatch; ++i)
+                mixedEntry(burst, i);
+        }
+        QTest::qWait(pauseMs);
+    }
+    const qint64 floodMs = flood.elapsed();
+
+    QTRY_COMPARE(burst.rows(), m_pane->rows());
+    // One insertion of top-level rows a frame, whatever the machine's speed; the first batch's
+    // rows go in at its close.
+    int frames = 0;
+    for (const QList<QVariant> &signal : qAsConst(inserted))
+        frames += signal.at(0).value<QModelIndex>().isValid() ? 0 : 1;
+    const qint64 frameMs = 1000 / Logger::framesPerSecond;
+    QVERIFY2(frames <= floodMs / frameMs + 2,
+             qPrintable(QString("%1 frames in %2 ms").arg(frames).arg(floodMs)));
+    QVERIFY(frames < batches);
+    QScrollBar *bar = burst.list->verticalScrollBar();
+    QTRY_COMPARE(bar->value(), bar->maximum());
+    const QTreeWidgetItem *last = burst.list->topLevelItem(burst.list->topLevelItemCount() - 1);
+    QVERIFY(burst.list->viewport()->rect().intersects(burst.list->visualItemRect(last)));
+}
+
+// Rows held back for the frame are the log's already: whoever reads the list (the page's Copy to
+// the notepad) has them put in at once, and a clear drops them.
+void TestLogger::rowsHeldForTheFrameShowOnDemand()
+{
+    const auto batchOf = [this](int first) {
+        const ReportBatch batch;
+        for (int i = first; i < first + 3; ++i)
+            mixedEntry(*m_pane, i);
+    };
+    batchOf(0); // shows at its close
+    const QStringList first = m_pane->rows();
+    QVERIFY(!first.isEmpty());
+    batchOf(3); // held for the frame
+    QCOMPARE(m_pane->rows(), first);
+
+    m_pane->logger.showRows();
+    Pane oneByOne;
+    oneByOne.logger.setClock([this] { return m_now; });
+    for (int i = 0; i < 6; ++i)
+        mixedEntry(oneByOne, i);
+    QCOMPARE(m_pane->rows(), oneByOne.rows());
+
+    batchOf(6); // held again: the frame has not passed
+    m_pane->logger.clear();
+    QTest::qWait(2 * 1000 / Logger::framesPerSecond);
+    QCOMPARE(m_pane->rows(), QStringList());
 }
 
 void TestLogger::rebindInsideABurst()

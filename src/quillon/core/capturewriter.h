@@ -36,6 +36,7 @@ public:
     static bool isDump(const Item &) { return false; }
     static QString pathIn(const Item &item);
     static const LossEpisode::Wording &wording();
+    static constexpr const char *threadName = "capture"; // as ps and top show the thread
 
     void write(const Item &item, const FileThreadBase::Settle &settle);
     void endRun(const FileThreadBase::Settle &) { m_file.close(); }

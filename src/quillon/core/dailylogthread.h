@@ -31,6 +31,7 @@ public:
     static bool isDump(const Item &item) { return item.entry.isDump(); }
     static QString pathIn(const Item &item) { return DailyLogFile::pathIn(item.folder, item.day); }
     static const LossEpisode::Wording &wording() { return LossEpisode::dailyLog; }
+    static constexpr const char *threadName = "daily log"; // as ps and top show the thread
 
     void write(const Item &item, const FileThreadBase::Settle &settle);
     void endRun(const FileThreadBase::Settle &settle);

@@ -33,6 +33,7 @@ public:
         , m_batch(descriptor)
         , m_push(std::move(push))
     {
+        setObjectName(QStringLiteral("udp reader")); // Qt names the system's thread by it
     }
     ~ReaderThread() override { ::close(m_descriptor); }
 

@@ -60,13 +60,14 @@ protected:
 // when items start being lost and once when they are written again. The thread alone owns the
 // file (the sink); it starts with the first items handed in.
 //
-// A Sink, made by the thread, names its Item and answers, for an item: cost (memory held), isNotice
-// (one of the writer's own messages: never counted, never turned away), isDump (counted in
-// dumpsLost) and pathIn (where it would go, asked on the owner's thread). On the thread: write
-// (an item, at once or held back to go with later ones) and endRun (after each pass over what
-// waited); both settle items, oldest first, and each item is settled by the end of its pass
-// (fileName and error then say where and why one was lost); takeMended, after a pass, what its
-// opens found damaged and mended. Its wording names the file and the items in the loss messages.
+// A Sink, made by the thread, names its Item and the thread (threadName) and answers, for an
+// item: cost (memory held), isNotice (one of the writer's own messages: never counted, never
+// turned away), isDump (counted in dumpsLost) and pathIn (where it would go, asked on the owner's
+// thread). On the thread: write (an item, at once or held back to go with later ones) and endRun
+// (after each pass over what waited); both settle items, oldest first, and each item is settled
+// by the end of its pass (fileName and error then say where and why one was lost); takeMended,
+// after a pass, what its opens found damaged and mended. Its wording names the file and the items
+// in the loss messages.
 template <class Sink> class FileThread : public FileThreadBase
 {
 public:
@@ -76,6 +77,7 @@ public:
         : FileThreadBase(parent)
         , m_bound(bound)
     {
+        setObjectName(QLatin1String(Sink::threadName)); // Qt names the system's thread by it
     }
 
     // From the owner's thread. Items over the bound are lost here; what is said about it is

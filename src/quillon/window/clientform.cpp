@@ -343,6 +343,7 @@ void ClientForm::relayReports(ClientSkt *source)
 // "ToNote": the whole log, every entry followed by its children, one per line.
 void ClientForm::copyBtnClick()
 {
+    logger().showRows(); // rows held back during a flood belong to the log too
     QStringList lines;
     const QTreeWidget *list = m_ui->treeOutput;
     for (int i = 0; i < list->topLevelItemCount(); ++i) {

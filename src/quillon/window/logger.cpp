@@ -23,6 +23,7 @@ namespace {
 
 constexpr int entryCap = 100; // top-level entries the list may hold before it is trimmed
 constexpr int trimCount = 30; // oldest top-level entries removed at once
+constexpr qint64 frameMs = 1000 / Logger::framesPerSecond;
 
 // A dump's header and its payload row show the same tip.
 void setTip(QTreeWidgetItem *header, const QString &tip)
@@ -51,6 +52,8 @@ Logger::Logger(QObject *parent)
     m_scrollTimer.setSingleShot(true);
     m_scrollTimer.setInterval(0);
     connect(&m_scrollTimer, &QTimer::timeout, this, &Logger::scrollToBottomIfAuto);
+    m_frameTimer.setSingleShot(true);
+    connect(&m_frameTimer, &QTimer::timeout, this, &Logger::showFrame);
     connect(&m_fileWriter, &DailyLogWriter::message, this, &Logger::fileMessage);
 }
 
@@ -183,7 +186,10 @@ void Logger::take(const LogEntry &entry, const QDate &day, bool fileNotice)
     // message asks for it as a shown entry does; a hidden dump leaves the list alone.
     if (bound() && (shown || !entry.isDump()) && !m_scrollTimer.isActive())
         m_scrollTimer.start();
-    ReportBatch::defer(this, [this] { showRows(); });
+    if (ReportBatch::isOpen())
+        ReportBatch::defer(this, [this] { showRowsInTime(); });
+    else
+        showRows(); // with any rows held back before it
     if (!m_writeLogBox || !m_writeLogBox->isChecked())
         return;
     if (fileNotice)
@@ -205,9 +211,35 @@ void Logger::queueRow(Row row)
     m_rows.erase(m_rows.begin(), m_rows.begin() + (trimCount - fromList));
 }
 
-// The waiting rows go in with one insertion, and the stale ones out with one removal.
+// A batch's rows go in at its close, unless a batch's rows went in less than a frame ago: they
+// then wait, with those of the batches that follow, for the frame's time to be up.
+void Logger::showRowsInTime()
+{
+    if (m_frameTimer.isActive())
+        return;
+    const qint64 since = m_lastFrame.isValid() ? m_lastFrame.elapsed() : frameMs;
+    if (since >= frameMs)
+        showFrame();
+    else
+        m_frameTimer.start(static_cast<int>(frameMs - since));
+}
+
+void Logger::showFrame()
+{
+    showRows();
+    m_lastFrame.start();
+}
+
+// The waiting rows go in with one insertion, and the stale ones out with one removal; the scroll
+// to the bottom follows them.
 void Logger::showRows()
 {
+    m_frameTimer.stop();
+    if (!bound()) {
+        m_rows.clear();
+        m_staleRows = 0;
+        return;
+    }
     QList<QTreeWidgetItem *> items;
     for (const Row &row : std::exchange(m_rows, {})) {
         auto *item = new LogEntryItem(row.entry, LogEntryItem::Text);
@@ -224,6 +256,8 @@ void Logger::showRows()
     }
     if (m_staleRows > 0)
         m_list->model()->removeRows(0, std::exchange(m_staleRows, 0));
+    if (!items.isEmpty() && !m_scrollTimer.isActive())
+        m_scrollTimer.start();
 }
 
 // The newest dump's row waits for its batch to close, or is the list's last.

@@ -5,6 +5,7 @@
 #include "logmenus.h"
 
 #include <QDateTime>
+#include <QElapsedTimer>
 #include <QObject>
 #include <QString>
 #include <QTimer>
@@ -21,12 +22,16 @@ class QTreeWidget;
 // entry list, the selected entry's full text in the detail view, and the daily log file.
 // The widgets belong to the form; the Logger only drives them. Inside a report batch the rows
 // of its entries wait for the batch to close and are made in one go; its file entries go to the
-// file's own thread then. When the file loses entries, the pane says so (fileMessage).
+// file's own thread then. While batches follow one another (a flood), their rows reach the list
+// at most framesPerSecond times a second, so that the list is laid out and painted at that rate
+// however fast entries come. When the file loses entries, the pane says so (fileMessage).
 class Logger : public QObject
 {
     Q_OBJECT
 
 public:
+    static constexpr int framesPerSecond = 10; // list updates a second at most during a flood
+
     explicit Logger(QObject *parent = nullptr);
 
     void setup(QTreeWidget *list, QAbstractButton *writeLogBox, QPlainTextEdit *detail);
@@ -50,6 +55,10 @@ public:
     // Shows the newest entry in the detail view as its header, separator and payload, when the
     // newest entry is a dump shown with its payload; otherwise leaves the detail view alone.
     void showLastDump(const QString &separator);
+
+    // Puts the rows still held back for the frame rate into the list now: for whoever reads the
+    // list's items.
+    void showRows();
 
 protected:
     // The owner names the daily file's folder by the dynamic property "dir", a subfolder of the
@@ -84,7 +93,8 @@ private:
     void takeMessage(const QString &info, bool fileNotice);
     void take(const LogEntry &entry, const QDate &day, bool fileNotice = false);
     void queueRow(Row row);
-    void showRows();
+    void showRowsInTime();
+    void showFrame();
     void scrollToBottomIfAuto();
 
     DailyLogWriter m_fileWriter;
@@ -96,6 +106,8 @@ private:
     QTreeWidget *m_list = nullptr; // the form's
     QPlainTextEdit *m_detail = nullptr; // the form's
     QTimer m_scrollTimer; // one scroll, and so one layout of the list, per event loop turn
+    QTimer m_frameTimer; // shows the rows held back once the frame's time is up
+    QElapsedTimer m_lastFrame; // since batches' rows last reached the list
     // The rows of the open batch's entries that one-by-one trimming would leave, and how many of
     // the list's oldest rows it would have removed.
     std::deque<Row> m_rows;
